@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// One finger in one frame. Positions are pixels with the origin at the bottom left of the screen.
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;
+    Vector2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+}  // namespace engine
