@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/math/Rect.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// A region of a texture shown by user interface images. An empty rect means the whole texture.
+struct Sprite {
+    std::string name;
+    TextureRef texture;
+    Rect region;
+};
+
+using SpriteRef = std::shared_ptr<const Sprite>;
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/scene/World.h"
+#include "engine/ui/PointerTarget.h"
+
+namespace engine {
+
+bool EventSystem::IsPointerOverGameObject(int fingerId) const {
+    World& world = GetWorld();
+    const PointerTargets& targets = world.Get<PointerTargets>();
+    for (const Touch& touch : world.GetInput().Touches())
+        if (touch.fingerId == fingerId) return targets.AnyHits(touch.position);
+    return false;
+}
+
+}  // namespace engine
