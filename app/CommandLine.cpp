@@ -1,0 +1,142 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "app/LocalDateTime.h"
+
+namespace squish {
+namespace {
+
+constexpr int MaxDimension = 16384;
+
+template <typename T>
+bool ParseNumber(std::string_view text, T& value) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParsePositiveSeconds(std::string_view text, double& value) {
+    // from_chars for floating point is complete in this standard library; reject anything but a plain number.
+    if (!ParseNumber(text, value)) return false;
+    return std::isfinite(value) && value > 0.0;
+}
+
+using ValueParser = std::function<std::string(std::string_view, LaunchOptions&)>;
+
+std::string IntIn(std::string_view text, int min, int max, int& out, std::string_view option) {
+    int value = 0;
+    if (!ParseNumber(text, value) || value < min || value > max)
+        return std::string(option) + " needs a whole number from " + std::to_string(min) + " to " +
+               std::to_string(max) + ", not '" + std::string(text) + "'";
+    out = value;
+    return {};
+}
+
+const std::map<std::string_view, ValueParser>& OptionsWithValue() {
+    static const std::map<std::string_view, ValueParser> parsers = {
+        {"--data-dir", [](std::string_view v, LaunchOptions& o) { o.dataDir = v; return std::string(); }},
+        {"--assets", [](std::string_view v, LaunchOptions& o) { o.assetsDir = v; return std::string(); }},
+        {"--script", [](std::string_view v, LaunchOptions& o) { o.scriptFile = v; return std::string(); }},
+        {"--dump-state", [](std::string_view v, LaunchOptions& o) { o.dumpStateFile = v; return std::string(); }},
+        {"--fps", [](std::string_view v, LaunchOptions& o) { return IntIn(v, 1, 1000, o.fps, "--fps"); }},
+        {"--width",
+         [](std::string_view v, LaunchOptions& o) {
+             o.sizeGiven = true;
+             return IntIn(v, 1, MaxDimension, o.width, "--width");
+         }},
+        {"--height",
+         [](std::string_view v, LaunchOptions& o) {
+             o.sizeGiven = true;
+             return IntIn(v, 1, MaxDimension, o.height, "--height");
+         }},
+        {"--frames",
+         [](std::string_view v, LaunchOptions& o) {
+             long long frames = 0;
+             if (!ParseNumber(v, frames) || frames < 0)
+                 return "--frames needs a whole number of frames, not '" + std::string(v) + "'";
+             o.frames = frames;
+             return std::string();
+         }},
+        {"--seconds",
+         [](std::string_view v, LaunchOptions& o) {
+             double seconds = 0.0;
+             if (!ParsePositiveSeconds(v, seconds))
+                 return "--seconds needs a positive number of seconds, not '" + std::string(v) + "'";
+             o.seconds = seconds;
+             return std::string();
+         }},
+        {"--now",
+         [](std::string_view v, LaunchOptions& o) {
+             if (!LocalDateTime::Parse(v))
+                 return "--now needs a local time as YYYY-MM-DDTHH:MM:SS, not '" + std::string(v) + "'";
+             o.now = v;
+             return std::string();
+         }},
+        {"--analytics-sdk-status",
+         [](std::string_view v, LaunchOptions& o) {
+             if (v != "available" && v != "unavailable")
+                 return "--analytics-sdk-status is 'available' or 'unavailable', not '" + std::string(v) + "'";
+             o.analyticsSdkAvailable = v == "available";
+             return std::string();
+         }},
+    };
+    return parsers;
+}
+
+const std::map<std::string_view, bool LaunchOptions::*>& Flags() {
+    static const std::map<std::string_view, bool LaunchOptions::*> flags = {
+        {"--headless", &LaunchOptions::headless},
+        {"--print-prefs", &LaunchOptions::printPrefs},
+        {"--dev", &LaunchOptions::developerTools},
+        {"--help", &LaunchOptions::showHelp},
+        {"-h", &LaunchOptions::showHelp},
+    };
+    return flags;
+}
+
+}  // namespace
+
+CommandLine::Result CommandLine::Parse(std::span<const std::string_view> arguments) {
+    Result result;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (const auto flag = Flags().find(argument); flag != Flags().end()) {
+            result.options.*(flag->second) = true;
+            continue;
+        }
+        const auto parser = OptionsWithValue().find(argument);
+        if (parser == OptionsWithValue().end()) {
+            result.error = "unknown option '" + std::string(argument) + "'";
+            return result;
+        }
+        if (i + 1 >= arguments.size()) {
+            result.error = std::string(argument) + " needs a value";
+            return result;
+        }
+        result.error = parser->second(arguments[++i], result.options);
+        if (!result.Ok()) return result;
+    }
+    return result;
+}
+
+std::string CommandLine::Usage() {
+    return "usage: squish [options]\n"
+           "  --data-dir DIR             preferences and service outputs (default $XDG_DATA_HOME/squish)\n"
+           "  --assets DIR               the assets folder (default: beside the program)\n"
+           "  --headless                 no window; frames run as fast as possible at a fixed frame time\n"
+           "  --fps N                    frame rate of a headless run (default 60)\n"
+           "  --frames N | --seconds S   stop after that many frames or seconds of game time\n"
+           "  --script FILE              drive the run with an input script\n"
+           "  --dump-state FILE          write the state summary when the run ends\n"
+           "  --now YYYY-MM-DDTHH:MM:SS  the local wall-clock time at start\n"
+           "  --analytics-sdk-status available|unavailable\n"
+           "  --print-prefs              print every stored preference and exit\n"
+           "  --width W --height H       window or headless screen size (default 1080 x 1920)\n"
+           "  --dev                      developer tools: frame-time label, S saves a screenshot\n";
+}
+
+}  // namespace squish

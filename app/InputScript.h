@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/input/KeyCode.h"
+#include "engine/input/Touch.h"
+#include "engine/math/Vector2.h"
+
+namespace squish {
+
+// A run driven by a file of timed steps. Positions are fractions of the screen, origin bottom left.
+struct InputScript {
+    struct TouchPoint {
+        int finger = 0;
+        engine::Vector2 position;
+        engine::TouchPhase phase = engine::TouchPhase::Began;
+    };
+    struct Touches {
+        std::vector<TouchPoint> points;
+    };
+    struct Drag {
+        int finger = 0;
+        engine::Vector2 from;
+        engine::Vector2 to;
+        double seconds = 0.0;
+    };
+    struct Tap {
+        std::string button;
+    };
+    struct SliderValue {
+        std::string name;
+        float value = 0.0f;
+    };
+    struct Cell {
+        std::string picker;  // "carousel" or "showcase"
+        int index = 0;
+    };
+    struct Key {
+        engine::KeyCode key = engine::KeyCode::Escape;
+    };
+    struct Screenshot {
+        std::string fileName;
+    };
+    struct Quit {};
+
+    using Action = std::variant<Touches, Drag, Tap, SliderValue, Cell, Key, Screenshot, Quit>;
+
+    struct Step {
+        int number = 0;  // 1-based position in the file, for messages
+        double at = 0.0;
+        Action action;
+    };
+
+    struct LoadResult {
+        std::vector<Step> steps;  // in file order, stably sorted by time
+        std::string error;        // names the file and the step
+        bool Ok() const { return error.empty(); }
+    };
+
+    static LoadResult Load(const std::string& path);
+    static LoadResult Parse(const std::string& text, const std::string& sourceName);
+};
+
+}  // namespace squish

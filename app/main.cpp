@@ -1,0 +1,20 @@
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "app/App.h"
+#include "app/CommandLine.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const squish::CommandLine::Result parsed = squish::CommandLine::Parse(arguments);
+    if (!parsed.Ok()) {
+        std::fprintf(stderr, "squish: %s\n%s", parsed.error.c_str(), squish::CommandLine::Usage().c_str());
+        return squish::App::ExitBadCommandLine;
+    }
+    if (parsed.options.showHelp) {
+        std::fputs(squish::CommandLine::Usage().c_str(), stdout);
+        return squish::App::ExitOk;
+    }
+    return squish::App(parsed.options).Run();
+}

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "app/InputScript.h"
+
+namespace {
+
+using squish::InputScript;
+
+TEST(InputScript, ReadsEveryActionAndOrdersStepsByTime) {
+    const auto result = InputScript::Parse(R"({"steps": [
+        {"at": 2.0, "tap": "ShowSettings:true"},
+        {"at": 0.5, "touch": [{"finger": 0, "x": 0.5, "y": 0.45, "phase": "began"},
+                              {"finger": 1, "x": 0.1, "y": 0.2, "phase": "stationary"}]},
+        {"at": 1.0, "drag": {"finger": 0, "from": [0.5, 0.45], "to": [0.6, 0.5], "seconds": 1.5}},
+        {"at": 3.0, "slider": {"name": "forceSettingSlider", "value": 12.5}},
+        {"at": 3.0, "cell": {"picker": "showcase", "index": 9}},
+        {"at": 4.0, "key": "Escape"},
+        {"at": 4.5, "screenshot": "main.png"},
+        {"at": 5.0, "quit": true}]})",
+                                             "s.json");
+    ASSERT_TRUE(result.Ok()) << result.error;
+    ASSERT_EQ(result.steps.size(), 8u);
+    EXPECT_EQ(result.steps[0].number, 2);
+    const auto& touches = std::get<InputScript::Touches>(result.steps[0].action);
+    ASSERT_EQ(touches.points.size(), 2u);
+    EXPECT_EQ(touches.points[1].phase, engine::TouchPhase::Stationary);
+    EXPECT_FLOAT_EQ(std::get<InputScript::Drag>(result.steps[1].action).seconds, 1.5);
+    EXPECT_EQ(std::get<InputScript::Tap>(result.steps[2].action).button, "ShowSettings:true");
+    EXPECT_EQ(std::get<InputScript::SliderValue>(result.steps[3].action).name, "forceSettingSlider");
+    EXPECT_EQ(std::get<InputScript::Cell>(result.steps[4].action).index, 9);
+    EXPECT_EQ(std::get<InputScript::Key>(result.steps[5].action).key, engine::KeyCode::Escape);
+    EXPECT_EQ(std::get<InputScript::Screenshot>(result.steps[6].action).fileName, "main.png");
+    EXPECT_TRUE(std::holds_alternative<InputScript::Quit>(result.steps[7].action));
+}
+
+TEST(InputScript, MalformedStepsAreRefusedNamingTheStep) {
+    struct Case {
+        std::string text;
+        std::string fragment;
+    };
+    const Case cases[] = {
+        {"not json", "not JSON"},
+        {R"({"stops": []})", "\"steps\" array"},
+        {R"({"steps": [{"tap": "Close"}]})", "step 1: missing \"at\""},
+        {R"({"steps": [{"at": 0, "tap": "Close"}, {"at": 1}]})", "step 2: no action"},
+        {R"({"steps": [{"at": 0, "jump": true}]})", "step 1: unknown action \"jump\""},
+        {R"({"steps": [{"at": 0, "tap": "Close", "quit": true}]})", "more than one action"},
+        {R"({"steps": [{"at": -1, "quit": true}]})", "\"at\" must not be negative"},
+        {R"({"steps": [{"at": 0, "touch": [{"finger": 0, "x": 0.5, "y": 0.5, "phase": "hover"}]}]})", "unknown phase"},
+        {R"({"steps": [{"at": 0, "drag": {"finger": 0, "from": [0.5], "to": [0.6, 0.5], "seconds": 1}}]})", "[x, y]"},
+        {R"({"steps": [{"at": 0, "cell": {"picker": "drawer", "index": 1}}]})", "\"picker\""},
+        {R"({"steps": [{"at": 0, "key": "Space"}]})", "unknown key"},
+        {R"({"steps": [{"at": 0, "screenshot": "../../etc/passwd"}]})", "plain file name"},
+        {R"({"steps": [{"at": 0, "quit": false}]})", "\"quit\" must be true"},
+    };
+    for (const Case& c : cases) {
+        const auto result = InputScript::Parse(c.text, "bad.json");
+        EXPECT_FALSE(result.Ok()) << c.text;
+        EXPECT_NE(result.error.find(c.fragment), std::string::npos) << "expected '" << c.fragment << "' in "
+                                                                    << result.error;
+        EXPECT_NE(result.error.find("bad.json"), std::string::npos) << result.error;
+        EXPECT_TRUE(result.steps.empty());
+    }
+}
+
+TEST(InputScript, MissingFileIsReported) {
+    const auto result = InputScript::Load("/nonexistent/script.json");
+    EXPECT_FALSE(result.Ok());
+    EXPECT_NE(result.error.find("/nonexistent/script.json"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// Draws and synthesizes the toy's generated assets from the slime catalogue:
+//   squish_assetgen ASSETS_DIR
+// writes Icons/<id>.png, Textures/<id>.png, Sounds/squish_<id>.wav for every catalogue entry, and the
+// interface sprites and sounds. Deterministic: the same catalogue gives the same files.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+
+#include "Canvas.h"
+#include "Synth.h"
+
+namespace {
+
+using assetgen::Canvas;
+using assetgen::Rgba;
+
+constexpr float Pi = 3.14159265f;
+
+Rgba FromJson(const nlohmann::json& c) { return {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), 1.0f}; }
+
+Rgba Hue(float h) {
+    const auto channel = [h](float offset) { return 0.5f + 0.5f * std::cos(2 * Pi * (h + offset)); };
+    return {channel(0.0f), channel(0.33f), channel(0.67f), 1.0f};
+}
+
+// A tileable surface pattern in 0..1 coordinates; white keeps the material's colour, darker or coloured
+// texels modulate it.
+Rgba Pattern(const std::string& name, float u, float v, std::uint32_t seed) {
+    const auto hash = [seed](int x, int y) {
+        std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return static_cast<float>(h & 0xffff) / 65535.0f;
+    };
+    const float tau = 2 * Pi;
+    if (name == "stripes") {
+        const float s = 0.5f + 0.5f * std::sin(tau * 6 * (u + v));
+        return {0.8f + 0.2f * s, 0.8f + 0.2f * s, 0.8f + 0.2f * s, 1};
+    }
+    if (name == "dots" || name == "bubbles") {
+        const int cells = name == "dots" ? 8 : 5;
+        const int cx = static_cast<int>(u * cells), cy = static_cast<int>(v * cells);
+        const float ox = hash(cx, cy) * 0.5f + 0.25f, oy = hash(cy, cx) * 0.5f + 0.25f;
+        const float d = std::hypot(u * cells - cx - ox, v * cells - cy - oy);
+        const float r = name == "dots" ? 0.18f : 0.12f + 0.15f * hash(cx + 7, cy);
+        const float ring = name == "bubbles" ? std::exp(-std::pow((d - r) * 25, 2.0f)) : (d < r ? 1.0f : 0.0f);
+        const float l = 1.0f - 0.25f * (name == "dots" ? (d < r ? 1.0f : 0.0f) : 0.0f) + 0.0f;
+        return {l + 0.3f * ring, l + 0.3f * ring, l + 0.3f * ring, 1};
+    }
+    if (name == "glitter" || name == "galaxy") {
+        const int cells = 32;
+        const int cx = static_cast<int>(u * cells), cy = static_cast<int>(v * cells);
+        const float sparkle = hash(cx, cy) > 0.82f ? 1.0f : 0.0f;
+        const float neb = name == "galaxy" ? 0.5f + 0.5f * std::sin(tau * (2 * u + std::sin(tau * v))) : 0.0f;
+        const float base = name == "galaxy" ? 0.7f + 0.5f * neb : 0.9f;
+        return {base + 0.8f * sparkle, base * 0.9f + 0.8f * sparkle, base + 0.8f * sparkle, 1};
+    }
+    if (name == "marble") {
+        const float vein = std::fabs(std::sin(tau * (3 * u + 0.6f * std::sin(tau * 2 * v) + 0.3f * std::sin(tau * 5 * u))));
+        const float l = 0.75f + 0.25f * std::pow(vein, 0.4f);
+        return {l, l, l, 1};
+    }
+    if (name == "rainbow") {
+        const Rgba h = Hue(u + 0.3f * std::sin(tau * v));
+        return {0.6f + 0.4f * h.r, 0.6f + 0.4f * h.g, 0.6f + 0.4f * h.b, 1};
+    }
+    return {1, 1, 1, 1};
+}
+
+void DrawTexture(const std::string& path, const std::string& pattern, std::uint32_t seed) {
+    Canvas canvas(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) canvas.At(x, y) = Pattern(pattern, (x + 0.5f) / 256, (y + 0.5f) / 256, seed);
+    canvas.SavePng(path);
+}
+
+// The slime as the pickers show it: a soft blob in its colour with its pattern and a glossy highlight.
+void DrawIcon(const std::string& path, Rgba colour, const std::string& pattern, float gloss, std::uint32_t seed) {
+    const int size = 128;
+    Canvas canvas(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float nx = (x + 0.5f - size * 0.5f) / (size * 0.44f);
+            const float ny = (y + 0.5f - size * 0.56f) / (size * 0.36f);
+            const float r = std::pow(std::pow(std::fabs(nx), 2.6f) + std::pow(std::fabs(ny), 2.6f), 1.0f / 2.6f);
+            const float coverage = std::clamp((1.0f - r) * size * 0.4f, 0.0f, 1.0f);
+            if (coverage <= 0.0f) continue;
+            const Rgba p = Pattern(pattern, (x + 0.5f) / size, (y + 0.5f) / size, seed);
+            const float shade = 1.05f - 0.35f * std::max(0.0f, ny);
+            Rgba c{colour.r * p.r * shade, colour.g * p.g * shade, colour.b * p.b * shade, 1};
+            canvas.Blend(x, y, c, coverage);
+        }
+    canvas.FillCircle(size * 0.36f, size * 0.42f, size * 0.09f, {1, 1, 1, 0.35f + 0.5f * gloss});
+    canvas.FillCircle(size * 0.30f, size * 0.52f, size * 0.035f, {1, 1, 1, 0.3f + 0.4f * gloss});
+    canvas.SavePng(path);
+}
+
+void DrawSprites(const std::string& dir) {
+    const Rgba white{1, 1, 1, 1};
+    const auto rounded = [&](const std::string& name, int w, int h, float radius) {
+        Canvas c(w, h);
+        c.FillRoundedRect(0, 0, static_cast<float>(w), static_cast<float>(h), radius, white);
+        c.SavePng(dir + "/" + name + ".png");
+    };
+    rounded("panel", 128, 128, 40);
+    rounded("button", 128, 64, 30);
+    rounded("bar", 64, 32, 15);
+    Canvas dot(32, 32);
+    dot.FillCircle(16, 16, 15, white);
+    dot.SavePng(dir + "/dot.png");
+    Canvas background(64, 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float t = y / 127.0f;
+            background.At(x, y) = {0.99f - 0.08f * t, 0.90f + 0.04f * t, 0.96f, 1};
+        }
+    background.SavePng(dir + "/background.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: squish_assetgen ASSETS_DIR\n");
+        return 2;
+    }
+    const std::string assets = argv[1];
+    std::ifstream file(assets + "/Data/Slimes.json");
+    if (!file) {
+        std::fprintf(stderr, "squish_assetgen: can't read %s/Data/Slimes.json\n", assets.c_str());
+        return 1;
+    }
+    const nlohmann::json catalogue = nlohmann::json::parse(file);
+    std::uint32_t seed = 1;
+    for (const auto& entry : catalogue.at("slimes")) {
+        const std::string id = entry.at("id");
+        const auto& material = entry.at("material");
+        const auto& slime = entry.at("slime");
+        const std::string pattern = material.value("pattern", "plain");
+        DrawTexture(assets + "/" + material.at("texture").get<std::string>(), pattern, seed);
+        DrawIcon(assets + "/" + entry.at("icon").get<std::string>(), FromJson(material.at("baseColor")), pattern,
+                 material.at("glossiness").get<float>(), seed);
+        const float spring = slime.at("springForce").get<float>();
+        const assetgen::SquishVoice voice{.pitch = std::clamp(std::sqrt(spring / 60.0f), 0.6f, 1.6f),
+                                          .wetness = std::clamp(1.0f - slime.at("damping").get<float>() / 14.0f, 0.1f, 1.0f),
+                                          .brightness = material.at("glossiness").get<float>(),
+                                          .seed = seed * 7919u};
+        assetgen::SaveWav(assets + "/" + entry.at("sound").get<std::string>(), assetgen::SynthesizeSquishLoop(voice, 1.5f));
+        ++seed;
+    }
+    DrawSprites(assets + "/Sprites");
+    assetgen::SaveWav(assets + "/Sounds/level_up.wav", assetgen::SynthesizeLevelUp());
+    assetgen::SaveWav(assets + "/Sounds/click.wav", assetgen::SynthesizeClick());
+    std::printf("squish_assetgen: wrote assets for %zu slimes into %s\n", catalogue.at("slimes").size(), assets.c_str());
+    return 0;
+}

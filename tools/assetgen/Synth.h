@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+constexpr int SampleRate = 22050;
+
+// Character of a squish: derived from how the slime feels, so a stiff slime sounds tight and bright.
+struct SquishVoice {
+    float pitch = 1.0f;       // 0.5 .. 2
+    float wetness = 0.5f;     // 0 .. 1: how many bubbles pop
+    float brightness = 0.5f;  // 0 .. 1: filter opening
+    std::uint32_t seed = 1;
+};
+
+std::vector<float> SynthesizeSquishLoop(const SquishVoice& voice, float seconds);
+std::vector<float> SynthesizeLevelUp();
+std::vector<float> SynthesizeClick();
+bool SaveWav(const std::string& path, const std::vector<float>& samples);
+
+}  // namespace assetgen
