@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+enum class PreferenceKind { Int, Float, String };
+
+struct PreferenceEntry {
+    std::string key;
+    PreferenceKind kind;
+    // The value in text form: decimal int, shortest round-trip float, or the text itself.
+    std::string value;
+};
+
+// The persistent key-value preference storage. A key holds one value of one kind; saving another kind under
+// it replaces the value, and reading a kind the key does not hold gives the caller's default. Every save is
+// its own committed transaction.
+//
+// The process has one current store, which the game's static repositories read: the app installs the store
+// on the data dir's file, tests install their own (tests/support/ScopedPreferences.h).
+class Preferences {
+public:
+    // Opens or creates the store in the file (and its folder). A file that cannot be opened, is not a store
+    // or fails its integrity check is moved aside as "<file>.corrupt-N", reported in the log, and a fresh
+    // store is made. When the file cannot be used at all (a folder that is not writable, a lock held too
+    // long) the error is logged and the store lives in memory for this run, leaving the file untouched.
+    static std::unique_ptr<Preferences> OpenFile(const std::filesystem::path& file);
+    // A store that lasts as long as the object.
+    static std::unique_ptr<Preferences> OpenInMemory();
+
+    // The installed store. Without one, an in-memory store is installed and a warning logged.
+    static Preferences& Current();
+    // Installs a store as the current one and returns the store it replaces (empty when there was none).
+    static std::unique_ptr<Preferences> Install(std::unique_ptr<Preferences> store);
+
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+    ~Preferences();
+
+    void SetInt(std::string_view key, std::int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    bool HasKey(std::string_view key) const;
+
+    // Every stored value, sorted by key (byte order).
+    std::vector<PreferenceEntry> List() const;
+    // One "key<TAB>kind<TAB>value" line per value, sorted by key, kinds "int", "float" and "string".
+    // Backslash, tab, newline and carriage return inside keys and values are written as \\, \t, \n and \r
+    // so that every value stays on its own line.
+    void WriteListing(std::ostream& out) const;
+
+    // The file the store lives in; empty when it lives in memory.
+    const std::filesystem::path& File() const { return file; }
+
+private:
+    Preferences() = default;
+
+    bool Connect(const std::string& location, std::string& fault, bool& unusableFile);
+    void Disconnect();
+    void Save(std::string_view key, PreferenceKind kind, sqlite3_stmt* bound);
+    sqlite3_stmt* Lookup(std::string_view key, PreferenceKind kind) const;
+    void ReportFailure(std::string_view what) const;
+
+    std::filesystem::path file;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* exists = nullptr;
+    sqlite3_stmt* listAll = nullptr;
+};
+
+const char* PreferenceKindName(PreferenceKind kind);
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "engine/storage/Preferences.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScopedPreferences.h"
+
+namespace {
+
+using engine::Preferences;
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST(Preferences, KeepsTheThreeKindsApart) {
+    squish::testing::ScopedPreferences prefs;
+    Preferences& store = prefs.Store();
+    store.SetInt("count", 7);
+    store.SetFloat("ratio", 0.1f);
+    store.SetString("name", "jelly");
+    EXPECT_EQ(store.GetInt("count", -1), 7);
+    EXPECT_EQ(store.GetFloat("ratio", -1), 0.1f);
+    EXPECT_EQ(store.GetString("name", "none"), "jelly");
+
+    // A read of another kind than the key holds gives the default, whatever the stored value looks like.
+    EXPECT_EQ(store.GetFloat("count", -1), -1);
+    EXPECT_EQ(store.GetString("count", "none"), "none");
+    EXPECT_EQ(store.GetInt("ratio", -1), -1);
+    EXPECT_EQ(store.GetInt("name", -1), -1);
+
+    store.SetString("count", "seven");
+    EXPECT_EQ(store.GetInt("count", -1), -1);
+    EXPECT_EQ(store.GetString("count"), "seven");
+}
+
+TEST(Preferences, KeysAndValuesAreDataNotSql) {
+    squish::testing::ScopedPreferences prefs;
+    Preferences& store = prefs.Store();
+    const std::string key = "x'); DROP TABLE preferences; --";
+    const std::string value = std::string("quote ' and \" and nul \0 inside", 30);
+    store.SetString(key, value);
+    store.SetInt("other", 1);
+    prefs.Reopen();
+    EXPECT_EQ(prefs.Store().GetString(key), value);
+    EXPECT_EQ(prefs.Store().GetInt("other"), 1);
+}
+
+TEST(Preferences, ListsEveryValueSortedByKeyOneLineEach) {
+    squish::testing::ScopedPreferences prefs;
+    Preferences& store = prefs.Store();
+    store.SetString("b", "two\twords\nand a \\ line");
+    store.SetFloat("a", 12.5f);
+    store.SetInt("C", -3);
+    store.SetFloat("d", 0.1f);
+    std::ostringstream listing;
+    store.WriteListing(listing);
+    EXPECT_EQ(listing.str(),
+              "C\tint\t-3\n"
+              "a\tfloat\t12.5\n"
+              "b\tstring\ttwo\\twords\\nand a \\\\ line\n"
+              "d\tfloat\t0.1\n");
+}
+
+TEST(Preferences, AnUnusableFileIsMovedAsideAndAFreshStoreIsUsed) {
+    const struct {
+        const char* name;
+        std::function<std::string(const std::string& goodStore)> bytes;
+    } cases[] = {
+        {"not a database", [](const std::string&) { return std::string(5000, 'x'); }},
+        {"damaged pages",
+         [](std::string good) {
+             for (std::size_t i = 100; i < good.size(); i += 7) good[i] = static_cast<char>(0xa5);
+             return good;
+         }},
+        {"cut short", [](const std::string& good) { return good.substr(0, 200); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        squish::testing::ScopedPreferences prefs;
+        for (int i = 0; i < 200; ++i) prefs.Store().SetString("key" + std::to_string(i), std::string(100, 'v'));
+        engine::Preferences::Install(nullptr);  // closes the file, as a finished run does
+        const std::string bytes = c.bytes(ReadFile(prefs.File()));
+        WriteFile(prefs.File(), bytes);
+
+        squish::testing::LogCapture log;
+        prefs.Reopen();
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find(prefs.File().string()), std::string::npos) << log.Errors()[0];
+        EXPECT_NE(log.Errors()[0].find("moved it aside"), std::string::npos) << log.Errors()[0];
+
+        std::filesystem::path aside = prefs.File();
+        aside += ".corrupt-1";
+        EXPECT_EQ(ReadFile(aside), bytes);
+        prefs.Store().SetInt("after", 5);
+        prefs.Reopen();
+        EXPECT_EQ(prefs.Store().GetInt("after"), 5);
+    }
+}
+
+TEST(Preferences, AFolderThatCannotHoldTheStoreFallsBackToMemory) {
+    squish::testing::ScopedPreferences prefs;
+    const std::filesystem::path blocker = prefs.Folder() / "file-not-folder";
+    WriteFile(blocker, "data");
+    squish::testing::LogCapture log;
+    auto store = Preferences::OpenFile(blocker / "prefs.db");
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("last for this run only"), std::string::npos) << log.Errors()[0];
+    EXPECT_EQ(ReadFile(blocker), "data");
+    store->SetInt("x", 2);
+    EXPECT_EQ(store->GetInt("x"), 2);
+    EXPECT_TRUE(store->File().empty());
+}
+
+// Each save is acknowledged to the parent through a pipe once it has returned; the parent kills the child
+// mid-burst and checks that every key holds its last acknowledged value, or the one save in flight.
+TEST(Preferences, AKilledWriterLeavesEveryKeyWithItsOldOrNewValue) {
+    constexpr int keys = 8;
+    for (const int killAfter : {40, 173, 311}) {
+        SCOPED_TRACE(killAfter);
+        squish::testing::ScopedPreferences prefs;
+        const std::filesystem::path file = prefs.File();
+        engine::Preferences::Install(nullptr);
+
+        int acks[2];
+        ASSERT_EQ(pipe(acks), 0);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            close(acks[0]);
+            auto store = Preferences::OpenFile(file);
+            for (int save = 0;; ++save) {
+                store->SetInt("key" + std::to_string(save % keys), save / keys + 1);
+                if (write(acks[1], &save, sizeof save) != sizeof save) _exit(1);
+            }
+        }
+        close(acks[1]);
+        int acknowledged = 0, save = 0;
+        while (acknowledged < killAfter && read(acks[0], &save, sizeof save) == sizeof save) ++acknowledged;
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        while (read(acks[0], &save, sizeof save) == sizeof save) ++acknowledged;
+        close(acks[0]);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        squish::testing::LogCapture log;
+        prefs.Reopen();
+        EXPECT_TRUE(log.Errors().empty());
+        for (int k = 0; k < keys; ++k) {
+            // Saves 0 .. acknowledged-1 returned; save number `acknowledged` may or may not have landed.
+            const int done = acknowledged / keys + (k < acknowledged % keys ? 1 : 0);
+            const int inFlight = k == acknowledged % keys ? done + 1 : done;
+            const int value = prefs.Store().GetInt("key" + std::to_string(k), 0);
+            EXPECT_TRUE(value == done || value == inFlight) << "key" << k << " holds " << value << ", expected "
+                                                            << done << " or " << inFlight;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/storage/Preferences.h"
+
+namespace squish::testing {
+
+// A fresh preference store on a file in a new temporary folder, installed as the current store for the
+// scope's lifetime; the store it replaced comes back afterwards and the folder is removed.
+class ScopedPreferences {
+public:
+    ScopedPreferences();
+    ~ScopedPreferences();
+    ScopedPreferences(const ScopedPreferences&) = delete;
+    ScopedPreferences& operator=(const ScopedPreferences&) = delete;
+
+    engine::Preferences& Store() { return engine::Preferences::Current(); }
+    const std::filesystem::path& Folder() const { return folder; }
+    const std::filesystem::path& File() const { return file; }
+    // Closes the store and opens the same file again, as the next launch of the program would.
+    void Reopen();
+
+private:
+    std::filesystem::path folder;
+    std::filesystem::path file;
+    std::unique_ptr<engine::Preferences> previous;
+};
+
+}  // namespace squish::testing
