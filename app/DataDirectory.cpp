@@ -1,0 +1,48 @@
+#include "app/DataDirectory.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace squish {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "squish").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local" / "share" / "squish").string();
+    return {};
+}
+
+std::string DefaultAssetsDir() {
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error) return "assets";
+    for (const fs::path& candidate : {program.parent_path() / "assets", program.parent_path() / ".." / "share" / "squish" / "assets"})
+        if (fs::is_directory(candidate, error)) return candidate.lexically_normal().string();
+    return (program.parent_path() / "assets").string();
+}
+
+}  // namespace
+
+RunDirectories ResolveRunDirectories(const LaunchOptions& options) {
+    RunDirectories directories{options.dataDir.empty() ? DefaultDataDir() : options.dataDir,
+                               options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir, {}};
+    if (directories.dataDir.empty()) {
+        directories.error = "no data dir: set --data-dir, XDG_DATA_HOME or HOME";
+        return directories;
+    }
+    std::error_code error;
+    fs::create_directories(directories.dataDir, error);
+    if (error || !fs::is_directory(directories.dataDir)) {
+        directories.error = "data dir " + directories.dataDir + " can't be created: " + error.message();
+        return directories;
+    }
+    if (!fs::is_directory(directories.assetsDir, error))
+        directories.error = "assets folder " + directories.assetsDir + " not found (set --assets DIR)";
+    return directories;
+}
+
+}  // namespace squish

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "app/LaunchOptions.h"
+
+namespace squish {
+
+// Where a run keeps its preferences and service outputs, and where it reads its assets from.
+struct RunDirectories {
+    std::string dataDir;
+    std::string assetsDir;
+    std::string error;  // empty when both are usable
+};
+
+// Resolves --data-dir (default $XDG_DATA_HOME/squish, else ~/.local/share/squish), creating it when missing,
+// and --assets (default: the assets folder beside the program).
+RunDirectories ResolveRunDirectories(const LaunchOptions& options);
+
+}  // namespace squish

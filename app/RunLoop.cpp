@@ -1,0 +1,47 @@
+#include "app/RunLoop.h"
+
+#include <algorithm>
+
+#include "engine/scene/Log.h"
+
+namespace squish {
+
+RunLoop::RunLoop(engine::World& world, Limits limits, ScriptRunner* script, bool waitForPendingWork)
+    : world(world), limits(limits), script(script), waitForPendingWork(waitForPendingWork) {}
+
+RunLoop::Status RunLoop::Frame(float frameTime) {
+    // Game time in a headless run outpaces the clock, so results from other threads are awaited before each
+    // frame; they land in the frame after the one that started them, however fast the machine is.
+    if (waitForPendingWork) WaitForPendingWork();
+    if (script) {
+        const engine::Time& time = world.GetTime();
+        const double scaled = std::min(frameTime, time.MaximumDeltaTime()) * time.TimeScale();
+        if (!script->BeforeFrame(world, time.GameTime() + scaled, scaled)) return Status::ScriptFailed;
+    }
+    world.RunFrame(frameTime);
+    ++framesRun;
+    return LimitsReached() ? Status::Finished : Status::Running;
+}
+
+void RunLoop::Finish() {
+    WaitForPendingWork();
+    world.GetMainThreadQueue().Drain();
+}
+
+const std::string& RunLoop::ScriptError() const {
+    static const std::string none;
+    return script ? script->Error() : none;
+}
+
+void RunLoop::WaitForPendingWork() {
+    if (!world.GetMainThreadQueue().WaitForPendingWork(PendingWorkTimeout))
+        engine::Log::Warning("work on another thread did not finish within 5 s; going on without it");
+}
+
+bool RunLoop::LimitsReached() const {
+    if (world.QuitRequested()) return true;
+    if (limits.frames && framesRun >= *limits.frames) return true;
+    return limits.seconds && world.GetTime().GameTime() + 1e-9 >= *limits.seconds;
+}
+
+}  // namespace squish

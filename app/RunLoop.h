@@ -1,0 +1,45 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "app/ScriptRunner.h"
+#include "engine/scene/World.h"
+
+namespace squish {
+
+// Drives the world frame by frame until the run ends: its frames or seconds done, a quit, or a script step
+// that cannot be carried out. The same loop serves headless and windowed runs; only the frame time and the
+// waiting differ.
+class RunLoop {
+public:
+    struct Limits {
+        std::optional<long long> frames;
+        std::optional<double> seconds;
+    };
+    enum class Status { Running, Finished, ScriptFailed };
+
+    // Work under way on other threads is waited for this long at most, and the wait is logged when it runs out.
+    static constexpr std::chrono::seconds PendingWorkTimeout{5};
+
+    RunLoop(engine::World& world, Limits limits, ScriptRunner* script, bool waitForPendingWork);
+
+    // Runs one frame of the given unscaled length.
+    Status Frame(float frameTime);
+    // Lets pending work post and runs the main-thread queue once more, as every run does before it ends.
+    void Finish();
+    const std::string& ScriptError() const;
+
+private:
+    void WaitForPendingWork();
+    bool LimitsReached() const;
+
+    engine::World& world;
+    Limits limits;
+    ScriptRunner* script;
+    bool waitForPendingWork;
+    long long framesRun = 0;
+};
+
+}  // namespace squish

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "app/RunLoop.h"
+
+namespace {
+
+using squish::RunLoop;
+
+int RunUntilDone(RunLoop& loop, float frameTime, int safety = 10000) {
+    int frames = 0;
+    while (frames < safety) {
+        ++frames;
+        if (loop.Frame(frameTime) != RunLoop::Status::Running) break;
+    }
+    return frames;
+}
+
+TEST(RunLoop, StopsAfterItsFramesOrSecondsOrAQuit) {
+    {
+        engine::World world;
+        RunLoop loop(world, {.frames = 7, .seconds = {}}, nullptr, true);
+        EXPECT_EQ(RunUntilDone(loop, 0.1f), 7);
+    }
+    {
+        engine::World world;
+        RunLoop loop(world, {.frames = {}, .seconds = 1.0}, nullptr, true);
+        EXPECT_EQ(RunUntilDone(loop, 0.1f), 10);
+    }
+    {
+        engine::World world;
+        RunLoop loop(world, {}, nullptr, true);
+        world.RequestQuit();
+        EXPECT_EQ(RunUntilDone(loop, 0.1f), 1) << "the run ends after the current frame";
+    }
+}
+
+TEST(RunLoop, HeadlessFramesWaitForWorkOnOtherThreadsSoItLandsInTheNextFrame) {
+    engine::World world;
+    std::atomic<int> landedInFrame = -1;
+    std::thread worker;
+    world.GetMainThreadQueue().Post([&] {
+        // Started in frame 1, like a dependency check: its result must land in frame 2 whatever the timing.
+        auto token = world.GetMainThreadQueue().BeginWork();
+        worker = std::thread([&world, &landedInFrame, token = std::move(token)]() mutable {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            world.GetMainThreadQueue().Post([&] { landedInFrame = world.GetTime().FrameCount(); });
+            token.Release();
+        });
+    });
+    RunLoop loop(world, {.frames = 3, .seconds = {}}, nullptr, true);
+    RunUntilDone(loop, 1.0f / 60.0f);
+    worker.join();
+    EXPECT_EQ(landedInFrame, 2);
+}
+
+}  // namespace
