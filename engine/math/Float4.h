@@ -1,0 +1,69 @@
+#pragma once
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+// Four floats processed together in SSE2 registers (every x86-64 has them). Each operation rounds like its
+// scalar counterpart (no fused multiply-add, exact square root and division), so loops written with it give the same per-lane results as the same loop written with floats.
+// Comparisons give masks: every bit set in a lane where the comparison holds.
+#if defined(__SSE2__)
+
+struct Float4 {
+    __m128 v;
+
+    static Float4 Broadcast(float f) { return {_mm_set1_ps(f)}; }
+    static Float4 Zero() { return {_mm_setzero_ps()}; }
+    static Float4 Load(const float* p) { return {_mm_loadu_ps(p)}; }
+    void Store(float* p) const { _mm_storeu_ps(p, v); }
+    // The first three lanes only, for packed x, y, z triples.
+    void Store3(float* p) const {
+        _mm_storel_pi(reinterpret_cast<__m64*>(p), v);
+        _mm_store_ss(p + 2, _mm_movehl_ps(v, v));
+    }
+    float Lane(int i) const {
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, v);
+        return lanes[i];
+    }
+
+    friend Float4 operator+(Float4 a, Float4 b) { return {_mm_add_ps(a.v, b.v)}; }
+    friend Float4 operator-(Float4 a, Float4 b) { return {_mm_sub_ps(a.v, b.v)}; }
+    friend Float4 operator*(Float4 a, Float4 b) { return {_mm_mul_ps(a.v, b.v)}; }
+    friend Float4 operator/(Float4 a, Float4 b) { return {_mm_div_ps(a.v, b.v)}; }
+    friend Float4 operator-(Float4 a) { return {_mm_xor_ps(a.v, _mm_set1_ps(-0.0f))}; }
+    friend Float4 operator<(Float4 a, Float4 b) { return {_mm_cmplt_ps(a.v, b.v)}; }
+    friend Float4 operator<=(Float4 a, Float4 b) { return {_mm_cmple_ps(a.v, b.v)}; }
+    friend Float4 operator>(Float4 a, Float4 b) { return {_mm_cmpgt_ps(a.v, b.v)}; }
+    friend Float4 operator>=(Float4 a, Float4 b) { return {_mm_cmpge_ps(a.v, b.v)}; }
+    friend Float4 operator&(Float4 a, Float4 b) { return {_mm_and_ps(a.v, b.v)}; }
+    friend Float4 operator|(Float4 a, Float4 b) { return {_mm_or_ps(a.v, b.v)}; }
+
+    // The lane's value where the mask is set, else zero.
+    friend Float4 KeepWhere(Float4 mask, Float4 a) { return {_mm_and_ps(mask.v, a.v)}; }
+    friend Float4 Select(Float4 mask, Float4 whenSet, Float4 otherwise) {
+        return {_mm_or_ps(_mm_and_ps(mask.v, whenSet.v), _mm_andnot_ps(mask.v, otherwise.v))};
+    }
+    // Min and max return the second operand when either is NaN, like the scalar `a < b ? a : b` forms.
+    friend Float4 Min(Float4 a, Float4 b) { return {_mm_min_ps(a.v, b.v)}; }
+    friend Float4 Max(Float4 a, Float4 b) { return {_mm_max_ps(a.v, b.v)}; }
+    friend Float4 Sqrt(Float4 a) { return {_mm_sqrt_ps(a.v)}; }
+    friend Float4 Abs(Float4 a) { return {_mm_andnot_ps(_mm_set1_ps(-0.0f), a.v)}; }
+    friend bool AnySet(Float4 mask) { return _mm_movemask_ps(mask.v) != 0; }
+    // (y, z, x, w): with it a cross product of packed x, y, z triples takes two multiplies and a subtraction.
+    friend Float4 RotateXYZ(Float4 a) { return {_mm_shuffle_ps(a.v, a.v, _MM_SHUFFLE(3, 0, 2, 1))}; }
+};
+
+// Cross product of two x, y, z triples held in the first three lanes, rounded exactly like Vector3::Cross.
+inline Float4 Cross3(Float4 a, Float4 b) { return RotateXYZ(a * RotateXYZ(b) - RotateXYZ(a) * b); }
+
+// Turns four rows of four into four columns: x, y, z, w of four points into four lanes each.
+inline void Transpose(Float4& a, Float4& b, Float4& c, Float4& d) { _MM_TRANSPOSE4_PS(a.v, b.v, c.v, d.v); }
+
+#else
+#error "engine::Float4 needs SSE2; add the target's vector registers here"
+#endif
+
+}  // namespace engine

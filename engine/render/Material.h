@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// How a surface is shaded: a base colour (times the texture, when there is one), a specular highlight whose
+// sharpness is the gloss, and a rim light towards the silhouette. Shared by reference between renderers.
+struct Material {
+    std::string name;
+    Color baseColor = Color::White();
+    // 0 gives a broad, dull highlight, 1 a small, sharp one.
+    float glossiness = 0.5f;
+    Color specularColor{0.3f, 0.3f, 0.3f, 1.0f};
+    Color rimColor = Color::Clear();
+    // Larger values keep the rim light closer to the silhouette.
+    float rimPower = 3.0f;
+    TextureRef texture;
+};
+
+using MaterialRef = std::shared_ptr<const Material>;
+
+}  // namespace engine

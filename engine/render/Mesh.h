@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/math/Bounds.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+// Vertex positions, normals and texture coordinates, with triangles as three vertex indices each, in the
+// mesh's local space. Writing positions of an unchanged count reuses the buffers, so a mesh edited every
+// frame allocates nothing.
+class Mesh {
+public:
+    Mesh() = default;
+    explicit Mesh(std::string name) : name(std::move(name)) {}
+
+    const std::string& Name() const { return name; }
+    void SetName(std::string value) { name = std::move(value); }
+
+    int VertexCount() const { return static_cast<int>(vertexCount); }
+    std::span<const Vector3> Vertices() const { return {vertices.data(), vertexCount}; }
+    // Throws when the triangles refer to vertices beyond the new count; clear the mesh first to shrink it.
+    void SetVertices(std::span<const Vector3> positions);
+    // For callers that write every position in place; counts as a change of the positions.
+    std::span<Vector3> VerticesForWriting();
+
+    std::span<const int> Triangles() const { return triangles; }
+    // Three indices per triangle, each naming an existing vertex; anything else is refused with an error.
+    void SetTriangles(std::vector<int> indices);
+    int TriangleCount() const { return static_cast<int>(triangles.size() / 3); }
+
+    // One normal per vertex, or none.
+    std::span<const Vector3> Normals() const { return normals; }
+    void SetNormals(std::span<const Vector3> values);
+    // Each vertex's normal becomes the normalized sum of the face normals of its triangles, each weighted by
+    // its triangle's area (zero where that sum vanishes). Faces wind so that (b - a) x (c - a) is outward.
+    void RecalculateNormals();
+
+    std::span<const Vector2> UV() const { return uv; }
+    void SetUV(std::span<const Vector2> values);
+
+    // Local axis-aligned bounds of the positions, kept up to date with them.
+    Bounds GetBounds() const;
+
+    // Removes every vertex, triangle, normal and texture coordinate.
+    void Clear();
+
+    // Bumped by every change of the positions, normals or texture coordinates, and of the triangles; a renderer
+    // uploads again when it sees a new value.
+    std::uint64_t Version() const { return version; }
+    std::uint64_t TrianglesVersion() const { return trianglesVersion; }
+
+private:
+    void Resize(std::size_t count);
+    void Changed() {
+        ++version;
+        boundsDirty = true;
+    }
+
+    std::string name;
+    // One spare element past the last vertex, so the normal pass may read sixteen bytes at any vertex.
+    std::vector<Vector3> vertices = std::vector<Vector3>(1);
+    std::size_t vertexCount = 0;
+    std::vector<int> triangles;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uv;
+    // Per-vertex sums of the normal pass, four floats a vertex; kept so recalculating allocates nothing.
+    std::vector<float> normalSums;
+    mutable Bounds bounds;
+    mutable bool boundsDirty = false;
+    std::uint64_t version = 0;
+    std::uint64_t trianglesVersion = 0;
+};
+
+using MeshRef = std::shared_ptr<const Mesh>;
+
+}  // namespace engine

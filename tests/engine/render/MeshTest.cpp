@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SlimeMeshBuilder.h"
+#include "engine/scene/EngineError.h"
+#include "engine/scene/World.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::Mesh;
+using engine::Vector3;
+
+void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-5f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// Normals as the definition reads: the normalized sum of (b - a) x (c - a) over each vertex's triangles.
+std::vector<Vector3> PlainNormals(const Mesh& mesh) {
+    std::vector<Vector3> sums(mesh.Vertices().size());
+    const auto p = mesh.Vertices();
+    const auto t = mesh.Triangles();
+    for (std::size_t i = 0; i < t.size(); i += 3) {
+        const auto a = static_cast<std::size_t>(t[i]), b = static_cast<std::size_t>(t[i + 1]),
+                   c = static_cast<std::size_t>(t[i + 2]);
+        const Vector3 face = Vector3::Cross(p[b] - p[a], p[c] - p[a]);
+        sums[a] += face;
+        sums[b] += face;
+        sums[c] += face;
+    }
+    for (Vector3& sum : sums) sum = sum.Normalized();
+    return sums;
+}
+
+TEST(Mesh, NormalsWeighTrianglesByAreaAndVanishWithoutArea) {
+    Mesh mesh;
+    // Vertex 0 is shared by a large triangle facing -z (area 2) and a small one facing +y (area 0.5); vertices
+    // 5 to 7 form a degenerate triangle, and vertex 8 belongs to none.
+    mesh.SetVertices(std::vector<Vector3>{{0, 0, 0}, {0, 2, 0}, {2, 0, 0}, {1, 0, 0}, {0, 0, 1},
+                                          {5, 5, 5}, {6, 6, 6}, {7, 7, 7}, {9, 9, 9}});
+    mesh.SetTriangles({0, 1, 2, 0, 3, 4, 5, 6, 7});
+    mesh.RecalculateNormals();
+    ASSERT_EQ(mesh.Normals().size(), 9u);
+    ExpectNear(mesh.Normals()[0], Vector3{0, -1, -4}.Normalized());
+    ExpectNear(mesh.Normals()[1], {0, 0, -1});
+    ExpectNear(mesh.Normals()[4], {0, -1, 0});
+    for (std::size_t i : {5u, 6u, 7u, 8u}) EXPECT_EQ(mesh.Normals()[i], Vector3::Zero()) << "vertex " << i;
+}
+
+TEST(Mesh, NormalsMatchThePlainSumOnADentedSlime) {
+    // 7 x 5 vertices: a count that is not a multiple of four.
+    Mesh mesh = engine::SlimeMeshBuilder::Build({.columns = 7, .rows = 5});
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> jitter(-0.2f, 0.2f);
+    for (Vector3& p : mesh.VerticesForWriting()) p += Vector3{jitter(random), jitter(random), jitter(random)};
+    mesh.RecalculateNormals();
+    const std::vector<Vector3> expected = PlainNormals(mesh);
+    for (std::size_t i = 0; i < expected.size(); ++i) ExpectNear(mesh.Normals()[i], expected[i], 1e-6f);
+}
+
+TEST(Mesh, RewritingPositionsAndNormalsAllocatesNothing) {
+    Mesh mesh = engine::SlimeMeshBuilder::Build({.columns = 33, .rows = 17});
+    std::vector<Vector3> positions(mesh.Vertices().begin(), mesh.Vertices().end());
+    mesh.RecalculateNormals();
+    squish::testing::AllocationScope scope;
+    for (int frame = 0; frame < 3; ++frame) {
+        positions[40].z -= 0.1f;
+        mesh.SetVertices(positions);
+        mesh.RecalculateNormals();
+        (void)mesh.GetBounds();
+    }
+    EXPECT_EQ(scope.Count(), 0u);
+}
+
+TEST(Mesh, BoundsFollowPositionsWrittenInPlace) {
+    Mesh mesh = engine::SlimeMeshBuilder::Build({.columns = 4, .rows = 4, .width = 2, .height = 2, .depth = 0.5f});
+    mesh.VerticesForWriting()[5].z = -3.0f;
+    EXPECT_EQ(mesh.GetBounds().Min(), (Vector3{-1, -1, -3}));
+    EXPECT_EQ(mesh.GetBounds().Max(), (Vector3{1, 1, 0}));
+}
+
+TEST(Mesh, RefusesTrianglesThatDoNotFitTheVertices) {
+    Mesh mesh;
+    mesh.SetVertices(std::vector<Vector3>(3));
+    EXPECT_THROW(mesh.SetTriangles({0, 1}), engine::EngineError);
+    EXPECT_THROW(mesh.SetTriangles({0, 1, 3}), engine::EngineError);
+    EXPECT_THROW(mesh.SetTriangles({0, -1, 2}), engine::EngineError);
+    mesh.SetTriangles({0, 1, 2});
+    EXPECT_THROW(mesh.SetVertices(std::vector<Vector3>(2)), engine::EngineError);
+    EXPECT_THROW(mesh.SetNormals(std::vector<Vector3>(2)), engine::EngineError);
+    EXPECT_EQ(mesh.VertexCount(), 3);
+    mesh.Clear();
+    mesh.SetVertices(std::vector<Vector3>(2));
+    EXPECT_EQ(mesh.VertexCount(), 2);
+}
+
+TEST(SlimeMeshBuilder, FlatOutlineOnTheBoundsAndABulgeTowardsMinusZ) {
+    const Mesh mesh = engine::SlimeMeshBuilder::Build({.columns = 9, .rows = 5, .width = 3, .height = 2, .depth = 0.4f});
+    ASSERT_EQ(mesh.VertexCount(), 45);
+    EXPECT_EQ(mesh.TriangleCount(), 8 * 4 * 2);
+    const engine::Bounds bounds = mesh.GetBounds();
+    EXPECT_EQ(bounds.Min(), (Vector3{-1.5f, -1, -0.4f}));
+    EXPECT_EQ(bounds.Max(), (Vector3{1.5f, 1, 0}));
+    for (int i = 0; i < mesh.VertexCount(); ++i) {
+        const Vector3 p = mesh.Vertices()[static_cast<std::size_t>(i)];
+        const bool outline = i % 9 == 0 || i % 9 == 8 || i / 9 == 0 || i / 9 == 4;
+        const bool onBoundsEdge = p.x == -1.5f || p.x == 1.5f || p.y == -1.0f || p.y == 1.0f;
+        EXPECT_EQ(onBoundsEdge, outline) << "vertex " << i;
+        EXPECT_EQ(p.z == 0.0f, outline) << "vertex " << i;
+    }
+    ExpectNear(mesh.Normals()[22], {0, 0, -1});
+    EXPECT_THROW(engine::SlimeMeshBuilder::Build({.columns = 1, .rows = 5}), engine::EngineError);
+}
+
+TEST(SlimeMeshBuilder, FullRoundnessPutsTheOutlineOnTheEllipse) {
+    const Mesh mesh = engine::SlimeMeshBuilder::Build({.columns = 11, .rows = 11, .width = 4, .height = 2, .roundness = 1});
+    for (int i = 0; i < mesh.VertexCount(); ++i) {
+        if (i % 11 != 0 && i % 11 != 10 && i / 11 != 0 && i / 11 != 10) continue;
+        const Vector3 p = mesh.Vertices()[static_cast<std::size_t>(i)];
+        EXPECT_NEAR(p.x * p.x / 4 + p.y * p.y, 1.0f, 1e-5f) << "vertex " << i;
+    }
+}
+
+TEST(MeshFilter, EditingTheObjectsCopyLeavesTheSharedMeshAlone) {
+    auto asset = std::make_shared<Mesh>(engine::SlimeMeshBuilder::Build({.columns = 3, .rows = 3}));
+    const Vector3 rest = asset->Vertices()[4];
+    squish::testing::TestWorld test;
+    engine::MeshFilter* filter = nullptr;
+    test.Load([&](engine::World& world) {
+        filter = &world.CreateGameObject("slime").AddComponent<engine::MeshFilter>();
+        filter->SetSharedMesh(asset);
+    });
+    Mesh& own = filter->GetMesh();
+    own.VerticesForWriting()[4].z = -5.0f;
+    EXPECT_EQ(asset->Vertices()[4], rest);
+    EXPECT_EQ(&filter->GetMesh(), &own);
+    EXPECT_EQ(filter->SharedMesh().get(), &own) << "the copy is what the object draws";
+}
+
+TEST(MeshRenderer, WorldBoundsEncloseTheTransformedMesh) {
+    auto asset = std::make_shared<Mesh>(
+        engine::SlimeMeshBuilder::Build({.columns = 3, .rows = 3, .width = 2, .height = 1, .depth = 0.5f}));
+    squish::testing::TestWorld test;
+    engine::MeshRenderer* renderer = nullptr;
+    test.Load([&](engine::World& world) {
+        engine::GameObject& slime = world.CreateGameObject("slime");
+        slime.AddComponent<engine::MeshFilter>().SetSharedMesh(asset);
+        renderer = &slime.AddComponent<engine::MeshRenderer>();
+        slime.GetTransform().SetLocalPosition({10, 0, 0});
+        slime.GetTransform().SetLocalScale({2, 2, 2});
+        slime.GetTransform().SetLocalEulerAngles({0, 0, 90});
+    });
+    const engine::Bounds bounds = renderer->GetBounds();
+    ExpectNear(bounds.Min(), {9, -2, -1});
+    ExpectNear(bounds.Max(), {11, 2, 0});
+}
+
+}  // namespace
