@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/scene/World.h"
+#include "engine/ui/PointerDispatcher.h"
 #include "engine/ui/PointerTarget.h"
 
 namespace engine {
@@ -12,5 +13,11 @@ bool EventSystem::IsPointerOverGameObject(int fingerId) const {
         if (touch.fingerId == fingerId) return targets.AnyHits(touch.position);
     return false;
 }
+
+Graphic* EventSystem::RaycastTopmost(Vector2 screenPoint) const {
+    return GetWorld().Get<PointerDispatcher>().Raycast(screenPoint);
+}
+
+void EventSystem::Update() { GetWorld().Get<PointerDispatcher>().Process(); }
 
 }  // namespace engine

@@ -2,23 +2,29 @@
 
 #include <string>
 
-#include "engine/math/Color.h"
-#include "engine/scene/Component.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
 enum class TextAlignment { Left, Center, Right };
 
-// A user interface text label: the string it shows and how. The renderer draws it in its rectangle.
-class Text : public Component {
+// A user interface text label: the string it shows and how. The renderer draws it in its element's
+// rectangle, centred vertically. Labels let touches through unless `raycastTarget` is set.
+class Text : public Graphic {
 public:
+    Text() {
+        color = Color::Black();
+        raycastTarget = false;
+    }
+
     const std::string& GetText() const { return text; }
     void SetText(std::string value) { text = std::move(value); }
 
-    // Pixel size of the font.
+    // Size of the font in canvas units; the renderer multiplies it by the element's pixel scale.
     int fontSize = 48;
-    Color color = Color::Black();
     TextAlignment alignment = TextAlignment::Center;
+
+    GraphicKind Kind() const override { return GraphicKind::Text; }
 
 private:
     std::string text;
