@@ -1,0 +1,136 @@
+#include "engine/audio/AudioClip.h"
+
+#include <bit>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/scene/EngineError.h"
+
+namespace engine {
+namespace {
+
+constexpr std::uint16_t FormatPcm = 1;
+constexpr std::uint16_t FormatFloat = 3;
+constexpr std::uint16_t FormatExtensible = 0xFFFE;
+
+// Little-endian reads from a byte span, whatever the host's order.
+std::uint16_t U16(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+std::uint32_t U32(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(U16(bytes, at)) | static_cast<std::uint32_t>(U16(bytes, at + 2)) << 16;
+}
+bool Tag(std::span<const std::uint8_t> bytes, std::size_t at, const char* tag) {
+    return std::memcmp(bytes.data() + at, tag, 4) == 0;
+}
+
+struct WavFormat {
+    std::uint16_t encoding = 0;
+    int channels = 0;
+    int sampleRate = 0;
+    int bitsPerSample = 0;
+};
+
+class WavParser {
+public:
+    WavParser(std::span<const std::uint8_t> bytes, const std::string& source) : bytes(bytes), source(source) {}
+
+    AudioClipRef Parse(std::string name) {
+        if (bytes.size() < 12 || !Tag(bytes, 0, "RIFF") || !Tag(bytes, 8, "WAVE")) Fail("not a RIFF WAVE file");
+        std::span<const std::uint8_t> data;
+        bool haveFormat = false;
+        bool haveData = false;
+        // Chunks are word-aligned; unknown ones (lists, cues) are skipped.
+        for (std::size_t at = 12; at + 8 <= bytes.size();) {
+            const std::size_t size = U32(bytes, at + 4);
+            const std::size_t body = at + 8;
+            // Streaming writers leave the data size open; take what the file holds.
+            const std::size_t available = std::min(size, bytes.size() - body);
+            if (Tag(bytes, at, "fmt ")) {
+                ReadFormat(bytes.subspan(body, available));
+                haveFormat = true;
+            } else if (Tag(bytes, at, "data") && !haveData) {
+                data = bytes.subspan(body, available);
+                haveData = true;
+            }
+            at = body + size + (size & 1);
+        }
+        if (!haveFormat) Fail("no fmt chunk");
+        if (!haveData) Fail("no data chunk");
+        return AudioClip::Create(std::move(name), format.sampleRate, format.channels, Decode(data));
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& reason) const {
+        throw EngineError("Can't load sound '" + source + "': " + reason + ".");
+    }
+
+    void ReadFormat(std::span<const std::uint8_t> chunk) {
+        if (chunk.size() < 16) Fail("fmt chunk too short");
+        format.encoding = U16(chunk, 0);
+        format.channels = U16(chunk, 2);
+        format.sampleRate = static_cast<int>(std::min<std::uint32_t>(U32(chunk, 4), 1u << 30));
+        format.bitsPerSample = U16(chunk, 14);
+        // The extensible header names the real encoding in the first two bytes of its sub-format.
+        if (format.encoding == FormatExtensible) {
+            if (chunk.size() < 26) Fail("extensible fmt chunk too short");
+            format.encoding = U16(chunk, 24);
+        }
+        if (format.channels <= 0) Fail("no channels");
+        if (format.sampleRate <= 0) Fail("sample rate of 0");
+        const bool pcm16 = format.encoding == FormatPcm && format.bitsPerSample == 16;
+        const bool float32 = format.encoding == FormatFloat && format.bitsPerSample == 32;
+        if (!pcm16 && !float32) {
+            Fail("unsupported encoding " + std::to_string(format.encoding) + " with " +
+                 std::to_string(format.bitsPerSample) + " bits (16-bit PCM and 32-bit float are read)");
+        }
+    }
+
+    std::vector<float> Decode(std::span<const std::uint8_t> data) const {
+        const std::size_t bytesPerSample = static_cast<std::size_t>(format.bitsPerSample) / 8;
+        std::vector<float> samples(data.size() / bytesPerSample);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const std::size_t at = i * bytesPerSample;
+            if (format.encoding == FormatPcm) {
+                samples[i] = static_cast<float>(static_cast<std::int16_t>(U16(data, at))) / 32768.0f;
+            } else {
+                samples[i] = std::bit_cast<float>(U32(data, at));
+            }
+        }
+        return samples;
+    }
+
+    std::span<const std::uint8_t> bytes;
+    const std::string& source;
+    WavFormat format;
+};
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
+    : name(std::move(name)), sampleRate(sampleRate), channels(channels), samples(std::move(samples)) {
+    if (sampleRate <= 0 || channels <= 0) {
+        throw EngineError("Audio clip '" + this->name + "' needs a positive sample rate and channel count.");
+    }
+    this->samples.resize(this->samples.size() - this->samples.size() % static_cast<std::size_t>(channels));
+}
+
+AudioClipRef AudioClip::Create(std::string name, int sampleRate, int channels, std::vector<float> samples) {
+    return std::make_shared<const AudioClip>(std::move(name), sampleRate, channels, std::move(samples));
+}
+
+AudioClipRef AudioClip::LoadWav(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw EngineError("Can't load sound '" + path + "': the file can't be opened.");
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) throw EngineError("Can't load sound '" + path + "': reading the file failed.");
+    return ParseWav(std::filesystem::path(path).stem().string(), bytes, path);
+}
+
+AudioClipRef AudioClip::ParseWav(std::string name, std::span<const std::uint8_t> bytes, const std::string& source) {
+    return WavParser(bytes, source).Parse(std::move(name));
+}
+
+}  // namespace engine
