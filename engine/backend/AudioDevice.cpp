@@ -1,0 +1,59 @@
+#include "engine/backend/AudioDevice.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/scene/Log.h"
+
+namespace engine {
+namespace {
+
+// About 21 ms at 48 kHz: short enough to follow the game closely, long enough not to starve.
+constexpr Uint16 BufferFrames = 1024;
+
+}  // namespace
+
+AudioDevice::AudioDevice(AudioMixer& mixer) : mixer(mixer) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("No sound: the audio system can't start (") + SDL_GetError() + ").");
+        return;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = 48000;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 2;
+    wanted.samples = BufferFrames;
+    wanted.callback = [](void* self, Uint8* stream, int bytes) { Pull(self, stream, bytes); };
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    // The format stays float (SDL converts if it must); rate and channels follow the device.
+    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
+                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (device == 0) {
+        Log::Warning(std::string("No sound: no audio device can be opened (") + SDL_GetError() + ").");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    sampleRate = obtained.freq;
+    channels = obtained.channels;
+    // The callback is paused until now, so the mixer has its format before the first pull.
+    mixer.SetOutputFormat(sampleRate, channels);
+    SDL_PauseAudioDevice(device, 0);
+}
+
+AudioDevice::~AudioDevice() {
+    if (device == 0) return;
+    SDL_CloseAudioDevice(device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioDevice::Pull(void* self, std::uint8_t* stream, int bytes) {
+    auto& owner = *static_cast<AudioDevice*>(self);
+    const int frames = bytes / static_cast<int>(sizeof(float)) / owner.channels;
+    owner.mixer.Render(reinterpret_cast<float*>(stream), frames);
+    owner.framesPulled.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/backend/AudioDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+// The driver is chosen when the audio system starts, so each test names its own before opening.
+void UseDriver(const char* name) { ::setenv("SDL_AUDIODRIVER", name, 1); }
+
+TEST(AudioDevice, DummyDriverOpensInFloatAndPullsFromTheMixer) {
+    UseDriver("dummy");
+    squish::testing::TestWorld test;
+    auto& mixer = test.World().Get<engine::AudioMixer>();
+    engine::AudioSource* source = nullptr;
+    test.Load([&](engine::World& world) {
+        source = &world.CreateGameObject("speaker").AddComponent<engine::AudioSource>();
+    });
+    source->SetClip(engine::AudioClip::Create("tone", 22050, 1, std::vector<float>(22050, 0.5f)));
+    source->SetLoop(true);
+    source->Play();
+
+    engine::AudioDevice device(mixer);
+    ASSERT_TRUE(device.IsOpen());
+    EXPECT_EQ(mixer.OutputSampleRate(), device.SampleRate());
+    EXPECT_EQ(mixer.OutputChannels(), device.Channels());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (device.FramesPulled() == 0 && std::chrono::steady_clock::now() < deadline) {
+        test.Step();  // the game goes on changing sources while the device pulls
+        source->SetVolume(source->Volume() > 0.5f ? 0.2f : 0.9f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GT(device.FramesPulled(), 0u);
+}
+
+TEST(AudioDevice, AMissingDriverLeavesTheRunSilentWithAWarning) {
+    UseDriver("no-such-driver");
+    squish::testing::TestWorld test;
+    engine::AudioDevice device(test.World().Get<engine::AudioMixer>());
+    EXPECT_FALSE(device.IsOpen());
+    EXPECT_TRUE(test.Log().Contains("No sound"));
+}
+
+}  // namespace
