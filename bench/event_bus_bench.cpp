@@ -19,11 +19,12 @@ void BM_EventBusRaise(benchmark::State& state) {
     auto& channel = GameEventsSystem<ProgressSystemValues, int>::Instance();
     std::vector<Receiver> receivers(static_cast<std::size_t>(state.range(0)));
     for (Receiver& receiver : receivers)
-        channel.Subscribe(ProgressSystemValues::CurrentLevel, engine::Delegate<void(const int&)>::Bind<&Receiver::On>(&receiver),
-                          true);
+        channel.Subscribe(ProgressSystemValues::CurrentLevel,
+                          engine::Delegate<void(const int&)>::Bind<&Receiver::On>(&receiver), true);
     for (auto _ : state) channel.Raise(ProgressSystemValues::CurrentLevel, 1);
     for (Receiver& receiver : receivers)
-        channel.UnSubscribe(ProgressSystemValues::CurrentLevel, engine::Delegate<void(const int&)>::Bind<&Receiver::On>(&receiver));
+        channel.UnSubscribe(ProgressSystemValues::CurrentLevel,
+                            engine::Delegate<void(const int&)>::Bind<&Receiver::On>(&receiver));
 }
 BENCHMARK(BM_EventBusRaise)->Arg(1)->Arg(4)->Arg(16);
 

@@ -26,8 +26,10 @@ bool MeansUnusableFile(int code) {
         case SQLITE_NOTADB:
         case SQLITE_CANTOPEN:
         case SQLITE_FORMAT:
-        case SQLITE_ERROR: return true;
-        default: return false;
+        case SQLITE_ERROR:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -73,11 +75,20 @@ std::string Escaped(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -96,7 +107,8 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, std::error_co
             from += journal;
             to += journal;
             std::error_code ignored;
-            if (std::filesystem::exists(std::filesystem::symlink_status(from))) std::filesystem::rename(from, to, ignored);
+            if (std::filesystem::exists(std::filesystem::symlink_status(from)))
+                std::filesystem::rename(from, to, ignored);
         }
         return aside;
     }
@@ -106,9 +118,12 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, std::error_co
 
 const char* PreferenceKindName(PreferenceKind kind) {
     switch (kind) {
-        case PreferenceKind::Int: return "int";
-        case PreferenceKind::Float: return "float";
-        case PreferenceKind::String: return "string";
+        case PreferenceKind::Int:
+            return "int";
+        case PreferenceKind::Float:
+            return "float";
+        case PreferenceKind::String:
+            return "string";
     }
     return "?";
 }
@@ -306,9 +321,15 @@ std::vector<PreferenceEntry> Preferences::List() const {
         if (!kind) continue;
         std::string value;
         switch (*kind) {
-            case PreferenceKind::Int: value = std::to_string(sqlite3_column_int(listAll, 2)); break;
-            case PreferenceKind::Float: value = FloatText(static_cast<float>(sqlite3_column_double(listAll, 2))); break;
-            case PreferenceKind::String: value = std::string(ColumnText(listAll, 2)); break;
+            case PreferenceKind::Int:
+                value = std::to_string(sqlite3_column_int(listAll, 2));
+                break;
+            case PreferenceKind::Float:
+                value = FloatText(static_cast<float>(sqlite3_column_double(listAll, 2)));
+                break;
+            case PreferenceKind::String:
+                value = std::string(ColumnText(listAll, 2));
+                break;
         }
         entries.push_back({std::string(ColumnText(listAll, 0)), *kind, std::move(value)});
     }
@@ -322,7 +343,8 @@ void Preferences::WriteListing(std::ostream& out) const {
 }
 
 void Preferences::ReportFailure(std::string_view what) const {
-    const std::string where = file.empty() ? std::string("In-memory preferences") : "Preferences file '" + file.string() + "'";
+    const std::string where =
+        file.empty() ? std::string("In-memory preferences") : "Preferences file '" + file.string() + "'";
     Log::Error(where + ": " + std::string(what) + ": " + sqlite3_errmsg(db));
 }
 

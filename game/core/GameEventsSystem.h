@@ -35,10 +35,14 @@ public:
     void UnSubscribe(T eventType, const Callback& subscriber) { Subscribe(eventType, subscriber, false); }
 
     template <auto Method, typename R>
-    void Subscribe(T eventType, R* receiver) { Subscribe(eventType, Callback::template Bind<Method>(receiver), true); }
+    void Subscribe(T eventType, R* receiver) {
+        Subscribe(eventType, Callback::template Bind<Method>(receiver), true);
+    }
 
     template <auto Method, typename R>
-    void UnSubscribe(T eventType, R* receiver) { UnSubscribe(eventType, Callback::template Bind<Method>(receiver)); }
+    void UnSubscribe(T eventType, R* receiver) {
+        UnSubscribe(eventType, Callback::template Bind<Method>(receiver));
+    }
 
     void Raise(T eventType, const T2& data) const {
         const auto found = _eventsListeners.find(eventType);

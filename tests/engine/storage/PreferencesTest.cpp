@@ -164,8 +164,8 @@ TEST(Preferences, AKilledWriterLeavesEveryKeyWithItsOldOrNewValue) {
             const int done = acknowledged / keys + (k < acknowledged % keys ? 1 : 0);
             const int inFlight = k == acknowledged % keys ? done + 1 : done;
             const int value = prefs.Store().GetInt("key" + std::to_string(k), 0);
-            EXPECT_TRUE(value == done || value == inFlight) << "key" << k << " holds " << value << ", expected "
-                                                            << done << " or " << inFlight;
+            EXPECT_TRUE(value == done || value == inFlight)
+                << "key" << k << " holds " << value << ", expected " << done << " or " << inFlight;
         }
     }
 }

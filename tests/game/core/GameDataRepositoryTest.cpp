@@ -106,8 +106,8 @@ TEST(SettingsController, AnnouncesTheLoadedValuesInOrderAndSavesWithoutAnnouncin
 
     Core::SettingsController settings;
     EXPECT_EQ(heard, (std::vector<std::pair<SettingEvent, bool>>{{SettingEvent::IsMusicEnabledValueChanged, false},
-                                                                  {SettingEvent::IsSoundEnabledValueChanged, true},
-                                                                  {SettingEvent::IsVibroEnabledValueChanged, false}}));
+                                                                 {SettingEvent::IsSoundEnabledValueChanged, true},
+                                                                 {SettingEvent::IsVibroEnabledValueChanged, false}}));
     heard.clear();
     settings.SaveParameter(SettingsParameter::Vibro, true);
     EXPECT_TRUE(heard.empty());

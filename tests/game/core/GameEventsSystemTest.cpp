@@ -22,7 +22,9 @@ struct Recorder {
     std::vector<std::string>* log;
     std::string name;
     template <int N>
-    void On(const Payload<N>& payload) { log->push_back(name + ":" + std::to_string(payload.value)); }
+    void On(const Payload<N>& payload) {
+        log->push_back(name + ":" + std::to_string(payload.value));
+    }
 };
 
 template <int N>
@@ -88,8 +90,7 @@ TEST(GameEventsSystem, ARaiseInProgressKeepsTheListItStartedWith) {
             Channel<2>::Instance().Subscribe(StoreEvent::ItemHasBeenSelected, Callback<2>(*late), true);
         }
     } subscriber{&late};
-    channel.Subscribe(StoreEvent::ItemHasBeenSelected, Channel<2>::Callback::Bind<&Subscriber::On>(&subscriber),
-                      true);
+    channel.Subscribe(StoreEvent::ItemHasBeenSelected, Channel<2>::Callback::Bind<&Subscriber::On>(&subscriber), true);
     channel.Raise(StoreEvent::ItemHasBeenSelected, {1});
     EXPECT_TRUE(log.empty());
     channel.Raise(StoreEvent::ItemHasBeenSelected, {2});

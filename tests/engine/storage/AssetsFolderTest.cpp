@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/storage/AssetsFolder.h"
+
+namespace {
+
+class AssetsFolderTest : public ::testing::Test {
+protected:
+    AssetsFolderTest() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "squish-assets-XXXXXX").string();
+        base = mkdtemp(pattern.data());
+        root = base / "assets";
+        std::filesystem::create_directories(root / "Data");
+        std::ofstream(root / "Data/a.txt", std::ios::binary) << std::string(100, 'a');
+        std::ofstream(base / "outside.txt") << "secret";
+        assets.SetRoot(root);
+    }
+    ~AssetsFolderTest() override { std::filesystem::remove_all(base); }
+
+    std::filesystem::path base;
+    std::filesystem::path root;
+    engine::AssetsFolder assets;
+};
+
+TEST_F(AssetsFolderTest, ReadsAWholeFileBelowTheRoot) {
+    const engine::AssetText read = assets.ReadText("Data/a.txt");
+    ASSERT_TRUE(read.Ok()) << read.error;
+    EXPECT_EQ(read.text, std::string(100, 'a'));
+    EXPECT_EQ(assets.Location("Data/a.txt"), root.string() + "/Data/a.txt");
+}
+
+TEST_F(AssetsFolderTest, RefusesWhatItCannotOrMayNotReadNamingTheFile) {
+    const struct {
+        const char* path;
+        std::size_t maxBytes;
+        const char* fault;
+    } cases[] = {
+        {"Data/missing.txt", 1000, "no such file"},
+        {"Data", 1000, "not a regular file"},
+        {"Data/a.txt", 99, "larger than the 99 bytes allowed (100 bytes)"},
+        {"../outside.txt", 1000, "not a path inside the assets folder"},
+        {"/etc/hostname", 1000, "not a path inside the assets folder"},
+    };
+    for (const auto& c : cases) {
+        const engine::AssetText read = assets.ReadText(c.path, c.maxBytes);
+        EXPECT_TRUE(read.text.empty()) << c.path;
+        EXPECT_NE(read.error.find(c.fault), std::string::npos) << c.path << ": " << read.error;
+        EXPECT_NE(read.error.find(c.path), std::string::npos) << c.path << ": " << read.error;
+    }
+    engine::AssetsFolder unset;
+    EXPECT_NE(unset.ReadText("Data/a.txt").error.find("no assets folder is set"), std::string::npos);
+}
+
+}  // namespace
