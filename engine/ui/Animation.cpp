@@ -1,0 +1,21 @@
+#include "engine/ui/Animation.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+
+namespace engine {
+
+bool Animation::Play() {
+    if (!clip) return false;
+    player.Start(clip);
+    player.Pose(GetGameObject());
+    return true;
+}
+
+void Animation::Start() {
+    if (playAutomatically) Play();
+}
+
+void Animation::LateUpdate() { player.Advance(GetGameObject(), GetTime().DeltaTime()); }
+
+}  // namespace engine
