@@ -33,10 +33,18 @@ Transform* FindByPath(GameObject& root, std::string_view path) {
 void Write(Transform& target, AnimatedProperty property, float value) {
     Vector3 scale = target.LocalScale();
     switch (property) {
-        case AnimatedProperty::LocalScaleX: scale.x = value; break;
-        case AnimatedProperty::LocalScaleY: scale.y = value; break;
-        case AnimatedProperty::LocalScaleZ: scale.z = value; break;
-        case AnimatedProperty::LocalScale: scale = {value, value, value}; break;
+        case AnimatedProperty::LocalScaleX:
+            scale.x = value;
+            break;
+        case AnimatedProperty::LocalScaleY:
+            scale.y = value;
+            break;
+        case AnimatedProperty::LocalScaleZ:
+            scale.z = value;
+            break;
+        case AnimatedProperty::LocalScale:
+            scale = {value, value, value};
+            break;
         case AnimatedProperty::AnchoredPositionX:
         case AnimatedProperty::AnchoredPositionY:
             if (auto* rect = dynamic_cast<RectTransform*>(&target)) {
@@ -67,8 +75,7 @@ void Send(GameObject& target, std::string_view functionName) {
         if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(target.Components()[i].get()))
             handled = receiver->OnAnimationEvent(functionName) || handled;
     if (!handled) {
-        Log::Warning("Animation event '" + std::string(functionName) + "' on '" + target.Name() +
-                     "' has no receiver.");
+        Log::Warning("Animation event '" + std::string(functionName) + "' on '" + target.Name() + "' has no receiver.");
     }
 }
 

@@ -129,8 +129,8 @@ void PointerDispatcher::Move(Pointer& pointer, const Touch& touch) {
     if (event.delta == Vector2::Zero()) return;
     if (!pointer.dragging && Live(pointer.drag)) {
         // A receiver that takes both drags at once; a drag competing with someone else's press must be meant.
-        const bool starts = pointer.drag == pointer.press ||
-                            Vector2::Distance(touch.position, pointer.pressPosition) >= dragThreshold;
+        const bool starts =
+            pointer.drag == pointer.press || Vector2::Distance(touch.position, pointer.pressPosition) >= dragThreshold;
         if (starts) {
             if (pointer.press != pointer.drag) {
                 if (Live(pointer.press)) pointer.press->OnPointerUp(event);

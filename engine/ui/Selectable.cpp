@@ -36,7 +36,7 @@ void Selectable::OnDisable() {
 void Selectable::ApplyTint() {
     if (!targetGraphic) return;
     const bool live = IsActiveAndEnabled();
-    targetGraphic->SetTint(!interactable ? colors.disabledColor
+    targetGraphic->SetTint(!interactable     ? colors.disabledColor
                            : pressed && live ? colors.pressedColor
                                              : colors.normalColor);
 }

@@ -107,8 +107,8 @@ TEST_F(EventSystemTest, MovingPastTheThresholdTurnsAPressIntoTheListsDrag) {
     Touch({180, 150}, TouchPhase::Moved);
     Touch({180, 150}, TouchPhase::Stationary);
     Touch({180, 150}, TouchPhase::Ended);
-    EXPECT_EQ(log, (std::vector<std::string>{"item.down", "item.up", "list.begin(15)", "list.drag(15)",
-                                             "list.drag(10)", "list.end"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"item.down", "item.up", "list.begin(15)", "list.drag(15)", "list.drag(10)",
+                                             "list.end"}));
 }
 
 TEST_F(EventSystemTest, ADragFollowsTheFingerOffTheListAndDisabledReceiversGetNothingMore) {
@@ -140,8 +140,8 @@ TEST_F(EventSystemTest, AReceiverDestroyedDuringAPressIsForgotten) {
     Touch({150, 150}, TouchPhase::Moved);
     Touch({160, 150}, TouchPhase::Moved);
     Touch({170, 150}, TouchPhase::Ended);
-    EXPECT_EQ(log, (std::vector<std::string>{"item.down", "list.begin(10)", "list.drag(10)", "list.drag(10)",
-                                             "list.end"}))
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"item.down", "list.begin(10)", "list.drag(10)", "list.drag(10)", "list.end"}))
         << "the list above the pressed item still takes the drag";
 }
 
@@ -157,8 +157,8 @@ TEST_F(EventSystemTest, MasksClipTouches) {
 }
 
 TEST_F(EventSystemTest, PointerOverUserInterfaceCountsRaycastTargetsOnly) {
-    engine::GameObject& label = uitest::Box(test.World(), "label", test.World().Find("canvas")->GetTransform(),
-                                            {700, 0, 300, 100});
+    engine::GameObject& label =
+        uitest::Box(test.World(), "label", test.World().Find("canvas")->GetTransform(), {700, 0, 300, 100});
     label.AddComponent<engine::Text>();
     const auto* events = test.World().Find("canvas")->GetComponent<engine::EventSystem>();
     test.QueueTouch(0, {150, 150}, TouchPhase::Began);

@@ -29,8 +29,8 @@ protected:
         const engine::Rect screen{0, 0, 1080, 1920};
         gui.DrawTexture(screen, texture, engine::ScaleMode::StretchToFill, true);
         gui.DrawTextureDirect(screen, texture);
-        const engine::GuiStyle style{.alignment = engine::GuiAnchor::UpperLeft, .fontSize = 38,
-                                     .textColor = {0, 0, 0.5f, 1}};
+        const engine::GuiStyle style{
+            .alignment = engine::GuiAnchor::UpperLeft, .fontSize = 38, .textColor = {0, 0, 0.5f, 1}};
         snprintf(buffer, sizeof buffer, "frame %d", GetTime().FrameCount());
         gui.Label({0, 0, 1080, 38}, buffer, style);
     }
@@ -67,8 +67,8 @@ TEST(Gui, TheRendererReadsExactlyThisFramesCommandsInOrder) {
         overlay->texture = std::make_shared<engine::Texture>("bg", 1, 1, std::vector<std::uint8_t>{1, 2, 3, 4});
     });
     test.Step(2);
-    EXPECT_EQ(reader.kinds,
-              (std::vector<GuiCommandKind>{GuiCommandKind::Texture, GuiCommandKind::DirectTexture, GuiCommandKind::Label}));
+    EXPECT_EQ(reader.kinds, (std::vector<GuiCommandKind>{GuiCommandKind::Texture, GuiCommandKind::DirectTexture,
+                                                         GuiCommandKind::Label}));
     EXPECT_EQ(reader.texts, (std::vector<std::string>{"frame 2"})) << "the first frame's label is gone";
     const engine::GuiCommand& label = test.World().Get<engine::Gui>().Commands()[2];
     EXPECT_EQ(label.rect, (engine::Rect{0, 0, 1080, 38}));

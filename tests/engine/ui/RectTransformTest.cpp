@@ -35,7 +35,13 @@ TEST(RectTransform, PlacesItselfByAnchorsPivotOffsetSizeAndScale) {
         {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {1, 1}, {50, 70, 980, 780}},
         {"bottom strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 50}, {1, 1}, {40, 70, 1000, 50}},
         {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 100}, {1, 1}, {830, 750, 200, 100}},
-        {"scaled about its pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {2, 2},
+        {"scaled about its pivot",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 100},
+         {2, 2},
          {440, 360, 200, 200}},
         {"scaled about a corner pivot", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 50}, {1.5f, 2}, {40, 60, 150, 100}},
         {"mirrored", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {-1, 1}, {490, 410, 100, 100}},
@@ -83,8 +89,8 @@ TEST(Canvas, ScalesTheReferenceAreaToFitTheScreen) {
     const ScreenCase cases[] = {
         {1080, 1920, 1.0f, {0, 0, 1080, 1920}},
         {540, 960, 0.5f, {0, 0, 540, 960}},
-        {2160, 1920, 1.0f, {540, 0, 1080, 1920}},   // wider: matches the height
-        {1080, 2400, 1.0f, {0, 240, 1080, 1920}},   // taller: matches the width
+        {2160, 1920, 1.0f, {540, 0, 1080, 1920}},  // wider: matches the height
+        {1080, 2400, 1.0f, {0, 240, 1080, 1920}},  // taller: matches the width
         {1920, 1080, 0.5625f, {656.25f, 0, 607.5f, 1080}},
     };
     for (const ScreenCase& c : cases) {
@@ -144,7 +150,8 @@ TEST(RectTransform, CopiesKeepTheirRectValues) {
     engine::GameObject* copy = nullptr;
     test.Load([&](engine::World& world) {
         RectTransform& canvas = uitest::MakeCanvas(world);
-        original = &world.CreateFromBlueprintWith<RectTransform>("cell", [](engine::GameObject&) {}, &canvas);
+        original = &world.CreateFromBlueprintWith<RectTransform>(
+            "cell", [](engine::GameObject&) {}, &canvas);
         RectTransform& rect = AsRect(*original);
         rect.anchorMin = {0.1f, 0.2f};
         rect.anchorMax = {0.3f, 0.4f};

@@ -26,7 +26,8 @@ protected:
             slider = &object.AddComponent<engine::Slider>();
             engine::GameObject& fillArea = uitest::Box(world, "fill area", object.GetTransform(), {0, 0, 0, 0});
             AsRect(fillArea).Stretch();
-            engine::GameObject& fill = world.CreateGameObjectWith<engine::RectTransform>("fill", &fillArea.GetTransform());
+            engine::GameObject& fill =
+                world.CreateGameObjectWith<engine::RectTransform>("fill", &fillArea.GetTransform());
             AsRect(fill).Stretch();
             fill.AddComponent<engine::Image>().raycastTarget = false;
             engine::GameObject& handleArea = uitest::Box(world, "handle area", object.GetTransform(), {0, 0, 0, 0});
@@ -37,7 +38,8 @@ protected:
             handle.AddComponent<engine::Image>();
             slider->fillRect = &AsRect(fill);
             slider->handleRect = &AsRect(handle);
-            slider->onValueChanged.Add(engine::Delegate<void(float)>::Lambda(this, [this](float v) { seen.push_back(v); }));
+            slider->onValueChanged.Add(
+                engine::Delegate<void(float)>::Lambda(this, [this](float v) { seen.push_back(v); }));
         });
     }
     TestWorld test;

@@ -54,8 +54,8 @@ TEST(UiDrawList, ItemsCarryScreenRectTintedColourPixelScaleAndClip) {
         engine::RectTransform& canvas = uitest::MakeCanvas(world);
         engine::GameObject& viewport = uitest::Box(world, "viewport", canvas, {100, 100, 400, 400});
         viewport.AddComponent<engine::RectMask>();
-        auto& image = uitest::Box(world, "image", viewport.GetTransform(), {200, 0, 400, 100})
-                          .AddComponent<engine::Image>();
+        auto& image =
+            uitest::Box(world, "image", viewport.GetTransform(), {200, 0, 400, 100}).AddComponent<engine::Image>();
         image.color = {1, 0, 0, 1};
         image.SetTint({0.5f, 0.5f, 0.5f, 0.5f});
     });
