@@ -1,0 +1,29 @@
+#include "app/AssetLibrary.h"
+
+#include "engine/scene/Log.h"
+#include "engine/storage/ImageFile.h"
+
+namespace squish {
+
+AssetLibrary::AssetLibrary(std::filesystem::path root) : root(std::move(root)) {}
+
+engine::TextureRef AssetLibrary::Texture(const std::string& relativePath) {
+    if (relativePath.empty()) return nullptr;
+    const auto found = textures.find(relativePath);
+    if (found != textures.end()) return found->second;
+    std::string error;
+    engine::TextureRef texture = engine::ImageFile::Load(root / relativePath, relativePath, error);
+    if (!texture) engine::Log::Error(error);
+    return textures[relativePath] = texture;
+}
+
+engine::SpriteRef AssetLibrary::Sprite(const std::string& relativePath) {
+    const auto found = sprites.find(relativePath);
+    if (found != sprites.end()) return found->second;
+    engine::TextureRef texture = Texture(relativePath);
+    engine::SpriteRef sprite =
+        texture ? std::make_shared<const engine::Sprite>(engine::Sprite{relativePath, texture, {}}) : nullptr;
+    return sprites[relativePath] = sprite;
+}
+
+}  // namespace squish

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/AssetLibrary.h"
+#include "engine/math/Color.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace squish {
+
+// Where an element sits in its parent: anchors, pivot, offset and size in canvas units (1080 x 1920 layout).
+struct Placement {
+    engine::Vector2 anchorMin{0.5f, 0.5f};
+    engine::Vector2 anchorMax{0.5f, 0.5f};
+    engine::Vector2 pivot{0.5f, 0.5f};
+    engine::Vector2 position;
+    engine::Vector2 size{100.0f, 100.0f};
+
+    static Placement Fill() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}}; }
+    // Anchored at a point of the parent given as fractions, offset and sized in canvas units.
+    static Placement At(engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size) {
+        return {anchor, anchor, {0.5f, 0.5f}, offset, size};
+    }
+};
+
+// The scene's visual language in one place: panels, buttons, labels, sliders and toggles built the same way
+// everywhere, so screens stay consistent and buttons are always named after the operation they run.
+class UiKit {
+public:
+    struct Palette {
+        engine::Color panel{1.0f, 0.97f, 0.99f, 0.97f};
+        engine::Color shade{0.18f, 0.10f, 0.22f, 0.45f};
+        engine::Color primary{0.95f, 0.38f, 0.62f, 1.0f};
+        engine::Color secondary{0.55f, 0.45f, 0.95f, 1.0f};
+        engine::Color text{0.25f, 0.14f, 0.30f, 1.0f};
+        engine::Color lightText{1.0f, 1.0f, 1.0f, 1.0f};
+        engine::Color track{0.90f, 0.84f, 0.92f, 1.0f};
+    };
+
+    UiKit(engine::World& world, AssetLibrary& assets);
+
+    const Palette& Colors() const { return palette; }
+
+    engine::GameObject& Element(const std::string& name, engine::Transform& parent, const Placement& placement);
+    engine::Image& Panel(const std::string& name, engine::Transform& parent, const Placement& placement,
+                         engine::Color color, const std::string& sprite = "Sprites/panel.png");
+    engine::Text& Label(const std::string& name, engine::Transform& parent, const Placement& placement,
+                        const std::string& text, int fontSize, engine::Color color,
+                        engine::TextAlignment alignment = engine::TextAlignment::Center);
+    // A button whose object is named after its operation (with its argument after a colon, when it has one).
+    engine::Button& Button(const std::string& operation, engine::Transform& parent, const Placement& placement,
+                           const std::string& caption, engine::Color color, std::function<void()> onClick);
+    engine::Slider& Slider(const std::string& name, engine::Transform& parent, const Placement& placement,
+                           float min, float max);
+
+    engine::RectTransform& RectOf(engine::GameObject& object);
+
+private:
+    engine::World& world;
+    AssetLibrary& assets;
+    Palette palette;
+};
+
+}  // namespace squish
