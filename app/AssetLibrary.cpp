@@ -1,5 +1,6 @@
 #include "app/AssetLibrary.h"
 
+#include "engine/scene/EngineError.h"
 #include "engine/scene/Log.h"
 #include "engine/storage/ImageFile.h"
 
@@ -24,6 +25,19 @@ engine::SpriteRef AssetLibrary::Sprite(const std::string& relativePath) {
     engine::SpriteRef sprite =
         texture ? std::make_shared<const engine::Sprite>(engine::Sprite{relativePath, texture, {}}) : nullptr;
     return sprites[relativePath] = sprite;
+}
+
+engine::AudioClipRef AssetLibrary::Clip(const std::string& relativePath) {
+    if (relativePath.empty()) return nullptr;
+    const auto found = clips.find(relativePath);
+    if (found != clips.end()) return found->second;
+    engine::AudioClipRef clip;
+    try {
+        clip = engine::AudioClip::LoadWav((root / relativePath).string());
+    } catch (const engine::EngineError& error) {
+        engine::Log::Error(error.what());
+    }
+    return clips[relativePath] = clip;
 }
 
 }  // namespace squish

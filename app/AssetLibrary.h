@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
@@ -18,11 +19,13 @@ public:
     const std::filesystem::path& Root() const { return root; }
     engine::TextureRef Texture(const std::string& relativePath);
     engine::SpriteRef Sprite(const std::string& relativePath);
+    engine::AudioClipRef Clip(const std::string& relativePath);
 
 private:
     std::filesystem::path root;
     std::map<std::string, engine::TextureRef> textures;
     std::map<std::string, engine::SpriteRef> sprites;
+    std::map<std::string, engine::AudioClipRef> clips;
 };
 
 }  // namespace squish
