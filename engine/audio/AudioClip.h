@@ -23,8 +23,7 @@ public:
     // with a message naming the file and what is wrong with it.
     static AudioClipRef LoadWav(const std::string& path);
     // The same from bytes in memory; source names the bytes in error messages.
-    static AudioClipRef ParseWav(std::string name, std::span<const std::uint8_t> bytes,
-                                 const std::string& source);
+    static AudioClipRef ParseWav(std::string name, std::span<const std::uint8_t> bytes, const std::string& source);
 
     const std::string& Name() const { return name; }
     int SampleRate() const { return sampleRate; }

@@ -26,7 +26,8 @@ AudioMixer::~AudioMixer() {
 }
 
 void AudioMixer::SetOutputFormat(int sampleRate, int channels) {
-    if (sampleRate <= 0 || channels <= 0) throw EngineError("The audio output needs a positive rate and channel count.");
+    if (sampleRate <= 0 || channels <= 0)
+        throw EngineError("The audio output needs a positive rate and channel count.");
     outputRate.store(sampleRate, std::memory_order_relaxed);
     outputChannels.store(channels, std::memory_order_relaxed);
 }

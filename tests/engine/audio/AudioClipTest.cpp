@@ -1,5 +1,3 @@
-#include "engine/audio/AudioClip.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/scene/EngineError.h"
 
 namespace {

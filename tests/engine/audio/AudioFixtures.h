@@ -14,8 +14,8 @@ namespace squish::testing {
 inline constexpr int TestOutputRate = 1000;
 
 // frames samples at rate, each given by its index.
-inline engine::AudioClipRef MakeClip(int frames, const std::function<float(int)>& sample,
-                                     int rate = TestOutputRate, int channels = 1) {
+inline engine::AudioClipRef MakeClip(int frames, const std::function<float(int)>& sample, int rate = TestOutputRate,
+                                     int channels = 1) {
     std::vector<float> samples;
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c) samples.push_back(sample(i) * static_cast<float>(c + 1));

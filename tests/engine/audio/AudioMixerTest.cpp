@@ -1,5 +1,3 @@
-#include "engine/audio/AudioMixer.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/audio/AudioMixer.h"
 #include "tests/engine/audio/AudioFixtures.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -21,7 +20,8 @@ using squish::testing::MakeClip;
 // The largest change between neighbouring samples: what a listener hears as a click.
 float LargestJump(const std::vector<float>& samples) {
     float largest = 0.0f;
-    for (std::size_t i = 1; i < samples.size(); ++i) largest = std::max(largest, std::fabs(samples[i] - samples[i - 1]));
+    for (std::size_t i = 1; i < samples.size(); ++i)
+        largest = std::max(largest, std::fabs(samples[i] - samples[i - 1]));
     return largest;
 }
 
@@ -57,7 +57,7 @@ TEST(AudioMixer, StartsStopsAndChangesRampInsteadOfClicking) {
     struct Case {
         std::string change;
         std::function<void(engine::AudioSource&)> apply;
-        float settled;  // what the output settles at afterwards
+        float settled;      // what the output settles at afterwards
         float largestJump;  // a fifth of the way from 1 to settled: the change spread over the five-frame ramp
     };
     const Case cases[] = {
@@ -105,8 +105,8 @@ TEST(AudioMixer, LoopsWithoutASeam) {
 TEST(AudioMixer, ResamplesClipsAtOtherRates) {
     for (int clipRate : {250, 500, 2000}) {
         AudioScene scene;
-        scene.source->SetClip(MakeClip(clipRate, [clipRate](int i) { return static_cast<float>(i) / clipRate; },
-                                       clipRate));
+        scene.source->SetClip(MakeClip(
+            clipRate, [clipRate](int i) { return static_cast<float>(i) / clipRate; }, clipRate));
         scene.source->Play();
         const auto out = scene.Render(100);
         // The clip's value is its position in seconds, so each output frame must read its own time.
@@ -124,7 +124,8 @@ TEST(AudioMixer, MapsChannelsBetweenClipAndOutput) {
     for (const Case& c : cases) {
         AudioScene scene;
         scene.Mixer().SetOutputFormat(squish::testing::TestOutputRate, c.outputChannels);
-        scene.source->SetClip(MakeClip(100, [](int) { return 0.25f; }, 1000, c.clipChannels));
+        scene.source->SetClip(MakeClip(
+            100, [](int) { return 0.25f; }, 1000, c.clipChannels));
         scene.source->Play();
         const auto out = scene.Render(10);
         for (int channel = 0; channel < c.outputChannels; ++channel)

@@ -1,7 +1,6 @@
-#include "engine/audio/AudioSource.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "tests/engine/audio/AudioFixtures.h"
 
 namespace {

@@ -1,5 +1,3 @@
-#include "engine/backend/AudioDevice.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +6,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/backend/AudioDevice.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -20,9 +19,8 @@ TEST(AudioDevice, DummyDriverOpensInFloatAndPullsFromTheMixer) {
     squish::testing::TestWorld test;
     auto& mixer = test.World().Get<engine::AudioMixer>();
     engine::AudioSource* source = nullptr;
-    test.Load([&](engine::World& world) {
-        source = &world.CreateGameObject("speaker").AddComponent<engine::AudioSource>();
-    });
+    test.Load(
+        [&](engine::World& world) { source = &world.CreateGameObject("speaker").AddComponent<engine::AudioSource>(); });
     source->SetClip(engine::AudioClip::Create("tone", 22050, 1, std::vector<float>(22050, 0.5f)));
     source->SetLoop(true);
     source->Play();

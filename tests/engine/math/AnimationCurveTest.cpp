@@ -1,9 +1,9 @@
-#include "engine/math/AnimationCurve.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "engine/math/AnimationCurve.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ TEST(AnimationCurve, EvaluatesHermiteBetweenKeysAndClampsOutside) {
         float expected;
     };
     const Case cases[] = {
-        {-10.0f, 0.0f}, {0.0f, 0.0f},  {0.25f, 0.15625f}, {0.5f, 0.5f}, {1.0f, 1.0f},
-        {2.0f, 3.0f},   {3.0f, 5.0f},  {42.0f, 5.0f},
+        {-10.0f, 0.0f}, {0.0f, 0.0f}, {0.25f, 0.15625f}, {0.5f, 0.5f},
+        {1.0f, 1.0f},   {2.0f, 3.0f}, {3.0f, 5.0f},      {42.0f, 5.0f},
     };
     for (const Case& c : cases) EXPECT_NEAR(easeThenLine.Evaluate(c.time), c.expected, 1e-6f) << "time " << c.time;
 }

@@ -1,8 +1,7 @@
-#include "engine/services/BuildInfo.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/scene/World.h"
+#include "engine/services/BuildInfo.h"
 
 namespace {
 

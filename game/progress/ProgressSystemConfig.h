@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/math/AnimationCurve.h"
+
+// How squishing time becomes levels: the curve, evaluated at time / maxTime, times maxLevel gives the level
+// and the fraction of the next one.
+struct ProgressSystemConfig {
+    int maxLevel = 0;
+    // Seconds of squishing at which the curve is evaluated at 1; expected to be positive.
+    int maxTime = 0;
+    engine::AnimationCurve progressSpeed;
+};
