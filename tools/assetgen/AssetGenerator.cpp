@@ -135,9 +135,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     const nlohmann::json catalogue = nlohmann::json::parse(file);
+    std::ifstream sceneFile(assets + "/Data/MainScene.json");
+    if (!sceneFile) {
+        std::fprintf(stderr, "squish_assetgen: can't read %s/Data/MainScene.json\n", assets.c_str());
+        return 1;
+    }
+    nlohmann::json entries = catalogue.at("slimes");
+    entries.push_back(nlohmann::json::parse(sceneFile).at("userSlime").at("defaults"));
     std::uint32_t seed = 1;
-    for (const auto& entry : catalogue.at("slimes")) {
-        const std::string id = entry.at("id");
+    for (const auto& entry : entries) {
         const auto& material = entry.at("material");
         const auto& slime = entry.at("slime");
         const std::string pattern = material.value("pattern", "plain");
@@ -155,6 +161,6 @@ int main(int argc, char** argv) {
     DrawSprites(assets + "/Sprites");
     assetgen::SaveWav(assets + "/Sounds/level_up.wav", assetgen::SynthesizeLevelUp());
     assetgen::SaveWav(assets + "/Sounds/click.wav", assetgen::SynthesizeClick());
-    std::printf("squish_assetgen: wrote assets for %zu slimes into %s\n", catalogue.at("slimes").size(), assets.c_str());
+    std::printf("squish_assetgen: wrote assets for %zu slimes into %s\n", entries.size(), assets.c_str());
     return 0;
 }

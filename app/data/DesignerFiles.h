@@ -1,0 +1,120 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/storage/JsonFields.h"
+
+namespace squish {
+
+// The designer data files of the assets folder, as they are written: plain records the JSON reader fills by
+// member name. Asset references are paths relative to the assets folder.
+
+using ColorFile = std::array<float, 4>;
+
+struct MaterialFile {
+    std::string name;
+    ColorFile baseColor{1, 1, 1, 1};
+    float glossiness = 0.5f;
+    ColorFile specularColor{0.3f, 0.3f, 0.3f, 1};
+    ColorFile rimColor{0, 0, 0, 0};
+    float rimPower = 3.0f;
+    std::string texture;
+    SQUISH_FIELDS(name, baseColor, glossiness, specularColor, rimColor, rimPower, texture)
+};
+
+struct SlimePhysicsFile {
+    float force = 0.0f;
+    float springForce = 0.0f;
+    float damping = 0.0f;
+    float maxDistanceBetweenVertexes = 0.0f;
+    float bumpiness = 0.0f;
+    float maxSlimeSpeed = 0.0f;
+    float minSlimeSpeed = 0.0f;
+    bool useDirection = false;
+    SQUISH_FIELDS(force, springForce, damping, maxDistanceBetweenVertexes, bumpiness, maxSlimeSpeed, minSlimeSpeed,
+                  useDirection)
+};
+
+struct SlimeEntryFile {
+    std::string id;
+    std::string localizationKey;
+    std::string icon;
+    std::string sound;
+    MaterialFile material;
+    SlimePhysicsFile slime;
+    SQUISH_FIELDS(id, localizationKey, icon, sound, material, slime)
+};
+
+struct CatalogueFile {
+    std::vector<SlimeEntryFile> slimes;
+    SQUISH_FIELDS(slimes)
+};
+
+struct KeyframeFile {
+    float time = 0.0f;
+    float value = 0.0f;
+    float inTangent = 0.0f;
+    float outTangent = 0.0f;
+    SQUISH_FIELDS(time, value, inTangent, outTangent)
+};
+
+struct ProgressFile {
+    int maxLevel = 1;
+    int maxTime = 1;
+    std::vector<KeyframeFile> progressSpeed;
+    float delayBeforeProgressbarAnimationInSeconds = 1.0f;
+    SQUISH_FIELDS(maxLevel, maxTime, progressSpeed, delayBeforeProgressbarAnimationInSeconds)
+};
+
+struct SliderRangeFile {
+    float min = 0.0f;
+    float max = 1.0f;
+    SQUISH_FIELDS(min, max)
+};
+
+struct UserSlimeFile {
+    SlimeEntryFile defaults;
+    SliderRangeFile force;
+    SliderRangeFile springForce;
+    SliderRangeFile damping;
+    SliderRangeFile bumpiness;
+    SQUISH_FIELDS(defaults, force, springForce, damping, bumpiness)
+};
+
+struct SquishSoundFile {
+    float fadeOutSoundSpeed = 1.0f;
+    float fadeInSoundSpeed = 1.0f;
+    float recognizableInputTreshold = 0.2f;
+    SQUISH_FIELDS(fadeOutSoundSpeed, fadeInSoundSpeed, recognizableInputTreshold)
+};
+
+struct SlimeMeshFile {
+    int columns = 64;
+    int rows = 64;
+    float width = 2.0f;
+    float height = 2.0f;
+    float depth = 0.3f;
+    float roundness = 0.0f;
+    float scale = 1.0f;
+    float forceOffset = 0.1f;
+    SQUISH_FIELDS(columns, rows, width, height, depth, roundness, scale, forceOffset)
+};
+
+// Tuning of the main scene's components: what a designer sets on them in the scene.
+struct MainSceneFile {
+    std::string defaultSlimeId;
+    std::string idOfFirstSlime;
+    std::string privacyPolicyUrl;
+    std::string termsAndConditionsUrl;
+    int maxItemsCountInOnePage = 7;
+    ProgressFile progress;
+    UserSlimeFile userSlime;
+    SquishSoundFile squishSound;
+    SlimeMeshFile slimeMesh;
+    SQUISH_FIELDS(defaultSlimeId, idOfFirstSlime, privacyPolicyUrl, termsAndConditionsUrl, maxItemsCountInOnePage,
+                  progress, userSlime, squishSound, slimeMesh)
+};
+
+}  // namespace squish
