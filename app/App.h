@@ -1,6 +1,13 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "app/LaunchOptions.h"
+
+namespace engine {
+class World;
+}
 
 namespace squish {
 
@@ -17,6 +24,8 @@ public:
     int Run();
 
 private:
+    int Fail(int status, const std::string& message) const;
+
     LaunchOptions options;
 };
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/ScriptTargets.h"
+#include "engine/scene/World.h"
+
+namespace squish {
+
+// Answers an input script's questions from the live scene: buttons and sliders by object name, picker cells
+// by the catalogue index they show.
+class SceneScriptTargets : public ScriptTargets {
+public:
+    explicit SceneScriptTargets(engine::World& world) : world(world) {}
+
+    std::optional<engine::Vector2> ButtonCentre(const std::string& name) override;
+    std::optional<engine::Vector2> CellCentre(const std::string& picker, int index) override;
+    bool SetSlider(const std::string& name, float value) override;
+    void RequestScreenshot(const std::string& fileName) override;
+
+private:
+    // The centre of a shown element when a press there would reach it (nothing covers it).
+    std::optional<engine::Vector2> PressableCentre(engine::GameObject& object) const;
+
+    engine::World& world;
+};
+
+}  // namespace squish
