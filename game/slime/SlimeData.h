@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Sprite.h"
+#include "engine/storage/DataAsset.h"
+#include "game/slime/Slime.h"
+
+// A slime's unique identifier: the key of every lookup and the payload of a selection.
+struct IdData {
+    std::string id;
+};
+
+// A key of the localization table giving the slime's display name (and its name in analytics).
+struct LocalizationParams {
+    std::string key;
+};
+
+// What a picker cell shows.
+struct StoreItemViewVisualData {
+    engine::SpriteRef icon;
+    LocalizationParams localization;
+};
+
+// The slime's looping squish sound.
+struct SoundData {
+    engine::AudioClipRef sound;
+};
+
+// One catalogue entry, a designer asset shared by reference; only the user slime editor writes one at run time.
+class SlimeData : public engine::DataAsset {
+public:
+    Slime slime;
+    IdData idData;
+    StoreItemViewVisualData storeItemViewData;
+    SoundData soundData;
+};
+
+using SlimeDataRef = std::shared_ptr<SlimeData>;

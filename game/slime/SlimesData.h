@@ -1,0 +1,12 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/storage/DataAsset.h"
+#include "game/slime/SlimeData.h"
+
+// The slime catalogue: its order is the order both pickers show. It only grows, by user-made slimes.
+class SlimesData : public engine::DataAsset {
+public:
+    std::vector<SlimeDataRef> slimes;
+};
