@@ -4,7 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/SlimeMeshBuilder.h"
 #include "engine/storage/JsonFields.h"
+#include "game/slime/Slime.h"
+
+// The physics numbers of a slime and the shape of its mesh read straight into the records that use them.
+SQUISH_FIELDS_OF(Slime, force, springForce, damping, maxDistanceBetweenVertexes, bumpiness, maxSlimeSpeed,
+                 minSlimeSpeed, useDirection)
+
+namespace engine {
+SQUISH_FIELDS_OF(SlimeMeshSettings, columns, rows, width, height, depth, roundness)
+}  // namespace engine
 
 namespace squish {
 
@@ -24,26 +34,13 @@ struct MaterialFile {
     SQUISH_FIELDS(name, baseColor, glossiness, specularColor, rimColor, rimPower, texture)
 };
 
-struct SlimePhysicsFile {
-    float force = 0.0f;
-    float springForce = 0.0f;
-    float damping = 0.0f;
-    float maxDistanceBetweenVertexes = 0.0f;
-    float bumpiness = 0.0f;
-    float maxSlimeSpeed = 0.0f;
-    float minSlimeSpeed = 0.0f;
-    bool useDirection = false;
-    SQUISH_FIELDS(force, springForce, damping, maxDistanceBetweenVertexes, bumpiness, maxSlimeSpeed, minSlimeSpeed,
-                  useDirection)
-};
-
 struct SlimeEntryFile {
     std::string id;
     std::string localizationKey;
     std::string icon;
     std::string sound;
     MaterialFile material;
-    SlimePhysicsFile slime;
+    Slime slime;  // its material comes from `material`
     SQUISH_FIELDS(id, localizationKey, icon, sound, material, slime)
 };
 
@@ -91,15 +88,11 @@ struct SquishSoundFile {
 };
 
 struct SlimeMeshFile {
-    int columns = 64;
-    int rows = 64;
-    float width = 2.0f;
-    float height = 2.0f;
-    float depth = 0.3f;
-    float roundness = 0.0f;
+    engine::SlimeMeshSettings shape;
+    // The slime object's uniform scale and the touch input's push offset.
     float scale = 1.0f;
     float forceOffset = 0.1f;
-    SQUISH_FIELDS(columns, rows, width, height, depth, roundness, scale, forceOffset)
+    SQUISH_FIELDS(shape, scale, forceOffset)
 };
 
 // Tuning of the main scene's components: what a designer sets on them in the scene.
