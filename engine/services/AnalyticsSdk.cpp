@@ -1,0 +1,67 @@
+#include "engine/services/AnalyticsSdk.h"
+
+#include "engine/scene/MainThreadQueue.h"
+#include "engine/scene/World.h"
+#include "engine/services/AnalyticsLog.h"
+#include "engine/storage/JsonWriter.h"
+
+namespace engine {
+
+const char* DependencyStatusName(DependencyStatus status) {
+    return status == DependencyStatus::Available ? "available" : "unavailable";
+}
+
+AnalyticsSdk::AnalyticsSdk(World& world) : log(world.Get<AnalyticsLog>()), queue(world.GetMainThreadQueue()) {}
+
+void AnalyticsSdk::CheckAndFixDependenciesAsync(CheckCompleted onCompleted) {
+    // Taken here rather than on the thread, so there is no moment when the check is under way unmarked.
+    MainThreadQueue::WorkToken token = queue.BeginWork();
+    checks.emplace_back([this, status = dependencyStatus, delay = checkDelay, token = std::move(token),
+                         onCompleted = std::move(onCompleted)](std::stop_token stop) mutable {
+        RunCheck(stop, status, delay, onCompleted);
+        token.Release();
+    });
+}
+
+void AnalyticsSdk::RunCheck(std::stop_token stop, DependencyStatus status, std::chrono::milliseconds delay,
+                            const CheckCompleted& onCompleted) {
+    {
+        std::unique_lock lock(sleepMutex);
+        sleeping.wait_for(lock, stop, delay, [] { return false; });
+    }
+    if (stop.stop_requested()) return;
+    queue.Post([this, status] { RecordCheck(status); });
+    if (onCompleted) onCompleted(status);
+}
+
+void AnalyticsSdk::RecordCheck(DependencyStatus status) {
+    JsonWriter line = AnalyticsLog::Begin("sdk", "dependency_check");
+    line.Member("status", DependencyStatusName(status));
+    log.Append(line);
+}
+
+void AnalyticsSdk::SetAnalyticsCollectionEnabled(bool value) {
+    collectionEnabled = value;
+    JsonWriter line = AnalyticsLog::Begin("sdk", "collection");
+    line.Member("value", value);
+    log.Append(line);
+}
+
+bool AnalyticsSdk::SetCurrentScreen(const std::string& screenName, const std::string& screenClass) {
+    if (!collectionEnabled) return false;
+    JsonWriter line = AnalyticsLog::Begin("sdk", "screen");
+    line.Member("name", screenName).Member("class", screenClass);
+    log.Append(line);
+    return true;
+}
+
+bool AnalyticsSdk::LogEvent(const std::string& name, const AnalyticsParameters& parameters) {
+    if (!collectionEnabled) return false;
+    JsonWriter line = AnalyticsLog::Begin("sdk", "event");
+    line.Member("name", name);
+    AnalyticsLog::WriteParameters(line, parameters);
+    log.Append(line);
+    return true;
+}
+
+}  // namespace engine
