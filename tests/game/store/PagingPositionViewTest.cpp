@@ -5,13 +5,13 @@
 #include "engine/ui/Image.h"
 #include "game/store/PagePosition.h"
 #include "game/store/PagingPositionView.h"
-#include "tests/engine/ui/UiScene.h"
+#include "tests/game/store/StoreScene.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
-const engine::Color Selected{1, 0, 0, 1};
-const engine::Color Deselected{0, 0, 1, 1};
+const engine::Color Selected = storetest::DotOn;
+const engine::Color Deselected = storetest::DotOff;
 
 class PagingPositionViewTest : public ::testing::Test {
 protected:
@@ -20,18 +20,7 @@ protected:
             engine::RectTransform& canvas = uitest::MakeCanvas(world);
             engine::GameObject& row = world.CreateGameObjectWith<engine::RectTransform>("Dots", &canvas);
             view = &row.AddComponent<PagingPositionView>();
-            engine::GameObject& dot = world.CreateFromBlueprintWith<engine::RectTransform>(
-                "Dot",
-                [](engine::GameObject& object) {
-                    static_cast<engine::RectTransform&>(object.GetTransform()).sizeDelta = {20, 20};
-                    auto& position = object.AddComponent<PagePosition>();
-                    position.selectedColor = Selected;
-                    position.deselectedColor = Deselected;
-                    position.iconImage = &object.AddComponent<engine::Image>();
-                },
-                &canvas);
-            dot.SetActive(false);
-            view->page = dot.GetComponent<PagePosition>();
+            view->page = &storetest::MakeDotTemplate(world, canvas);
         });
     }
 
