@@ -6,7 +6,9 @@
 #include <string>
 
 #include "engine/storage/AssetsFolder.h"
+#include "engine/ui/Text.h"
 #include "game/core/LocalizationManager.h"
+#include "game/core/LocalizedTextLabel.h"
 #include "game/core/StartupManager.h"
 #include "tests/support/TestWorld.h"
 
@@ -27,6 +29,11 @@ public:
         test.World().Get<engine::AssetsFolder>().SetRoot(folder);
         test.World().RegisterScene("Main", [this](engine::World& world) {
             world.CreateGameObject("main screen");
+            for (const char* key : mainHasLabels ? labelKeys : std::initializer_list<const char*>{}) {
+                engine::GameObject& label = world.CreateGameObject(std::string("label ") + key);
+                label.AddComponent<engine::Text>().SetText("from the scene");
+                label.AddComponent<LocalizedTextLabel>().localization.key = key;
+            }
             if (mainBringsItsOwnManager) world.CreateGameObject("late manager").AddComponent<LocalizationManager>();
         });
     }
@@ -36,6 +43,9 @@ public:
         std::ofstream(folder / "Localization/eng.json", std::ios::binary | std::ios::trunc) << text;
     }
     std::string FilePath() const { return folder.string() + "/Localization/eng.json"; }
+    std::string Label(const std::string& key) {
+        return test.World().Find("label " + key)->GetComponent<engine::Text>()->GetText();
+    }
 
     void Start() {
         test.Load([](engine::World& world) {
@@ -49,6 +59,8 @@ public:
 
     std::filesystem::path folder;
     bool mainBringsItsOwnManager = false;
+    bool mainHasLabels = false;
+    static constexpr std::initializer_list<const char*> labelKeys = {"Slime_Mint", "slime_mint", ""};
     squish::testing::TestWorld test;
 };
 
@@ -86,6 +98,18 @@ TEST(LocalizationManager, TheFirstManagerAndItsTableSurviveASceneThatBringsAnoth
     EXPECT_EQ(LocalizationManager::Instance(), first);
     EXPECT_EQ(launch.test.World().Find("late manager"), nullptr);
     EXPECT_EQ(first->GetLocalizedValue("Slime_Mint"), "Mint Jelly");
+}
+
+TEST(LocalizedTextLabel, ShowsItsKeysTextOnceItStartsAndRefusesAnEmptyKey) {
+    Launch launch;
+    launch.mainHasLabels = true;
+    launch.WriteFile(goodFile);
+    launch.Start();
+    launch.test.Step();
+    EXPECT_EQ(launch.Label("Slime_Mint"), "Mint Jelly");
+    EXPECT_EQ(launch.Label("slime_mint"), "Localized text not found");
+    EXPECT_EQ(launch.Label(""), "from the scene");
+    EXPECT_EQ(launch.test.Log().Errors(), (std::vector<std::string>{"Attemted to use localized text with empty key."}));
 }
 
 TEST(LocalizationManager, AnEmptyItemsArrayLoadsAndEveryLookupMisses) {

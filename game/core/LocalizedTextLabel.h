@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "game/slime/SlimeData.h"
+
+// Shows the localized text of its key in the text element on its own object, once, when it starts.
+class LocalizedTextLabel : public engine::Component {
+public:
+    LocalizationParams localization;
+
+protected:
+    void Start() override;
+};
