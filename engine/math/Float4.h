@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -7,8 +9,9 @@
 namespace engine {
 
 // Four floats processed together in SSE2 registers (every x86-64 has them). Each operation rounds like its
-// scalar counterpart (no fused multiply-add, exact square root and division), so loops written with it give the same per-lane results as the same loop written with floats.
-// Comparisons give masks: every bit set in a lane where the comparison holds.
+// scalar counterpart (no fused multiply-add, exact square root and division), so a loop written with it gives
+// the same per-lane results as the same loop written with floats. Comparisons give masks: every bit set in a
+// lane where the comparison holds.
 #if defined(__SSE2__)
 
 struct Float4 {
@@ -35,11 +38,8 @@ struct Float4 {
     friend Float4 operator/(Float4 a, Float4 b) { return {_mm_div_ps(a.v, b.v)}; }
     friend Float4 operator-(Float4 a) { return {_mm_xor_ps(a.v, _mm_set1_ps(-0.0f))}; }
     friend Float4 operator<(Float4 a, Float4 b) { return {_mm_cmplt_ps(a.v, b.v)}; }
-    friend Float4 operator<=(Float4 a, Float4 b) { return {_mm_cmple_ps(a.v, b.v)}; }
     friend Float4 operator>(Float4 a, Float4 b) { return {_mm_cmpgt_ps(a.v, b.v)}; }
-    friend Float4 operator>=(Float4 a, Float4 b) { return {_mm_cmpge_ps(a.v, b.v)}; }
     friend Float4 operator&(Float4 a, Float4 b) { return {_mm_and_ps(a.v, b.v)}; }
-    friend Float4 operator|(Float4 a, Float4 b) { return {_mm_or_ps(a.v, b.v)}; }
 
     // The lane's value where the mask is set, else zero.
     friend Float4 KeepWhere(Float4 mask, Float4 a) { return {_mm_and_ps(mask.v, a.v)}; }
@@ -51,16 +51,33 @@ struct Float4 {
     friend Float4 Max(Float4 a, Float4 b) { return {_mm_max_ps(a.v, b.v)}; }
     friend Float4 Sqrt(Float4 a) { return {_mm_sqrt_ps(a.v)}; }
     friend Float4 Abs(Float4 a) { return {_mm_andnot_ps(_mm_set1_ps(-0.0f), a.v)}; }
-    friend bool AnySet(Float4 mask) { return _mm_movemask_ps(mask.v) != 0; }
     // (y, z, x, w): with it a cross product of packed x, y, z triples takes two multiplies and a subtraction.
     friend Float4 RotateXYZ(Float4 a) { return {_mm_shuffle_ps(a.v, a.v, _MM_SHUFFLE(3, 0, 2, 1))}; }
 };
 
+// Turns four rows of four into four columns: x, y, z, w of four points into four lanes each.
+inline void Transpose(Float4& a, Float4& b, Float4& c, Float4& d) { _MM_TRANSPOSE4_PS(a.v, b.v, c.v, d.v); }
+
+// Writes the first `count` (up to four) of the points whose x, y and z are in the lanes of x, y and z as packed
+// x, y, z triples.
+inline void StorePacked3(Float4 x, Float4 y, Float4 z, float* out, std::size_t count) {
+    Float4 w = Float4::Zero();
+    Transpose(x, y, z, w);
+    if (count == 4) {
+        // Each full store runs one float into the next triple, which the next store then writes.
+        x.Store(out);
+        y.Store(out + 3);
+        z.Store(out + 6);
+        w.Store3(out + 9);
+        return;
+    }
+    const Float4 rows[4] = {x, y, z, w};
+    for (std::size_t k = 0; k < count; ++k) rows[k].Store3(out + 3 * k);
+}
+
 // Cross product of two x, y, z triples held in the first three lanes, rounded exactly like Vector3::Cross.
 inline Float4 Cross3(Float4 a, Float4 b) { return RotateXYZ(a * RotateXYZ(b) - RotateXYZ(a) * b); }
 
-// Turns four rows of four into four columns: x, y, z, w of four points into four lanes each.
-inline void Transpose(Float4& a, Float4& b, Float4& c, Float4& d) { _MM_TRANSPOSE4_PS(a.v, b.v, c.v, d.v); }
 
 #else
 #error "engine::Float4 needs SSE2; add the target's vector registers here"

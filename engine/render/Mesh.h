@@ -58,6 +58,7 @@ public:
 
 private:
     void Resize(std::size_t count);
+    void PlanNormals();
     void Changed() {
         ++version;
         boundsDirty = true;
@@ -70,6 +71,12 @@ private:
     std::vector<int> triangles;
     std::vector<Vector3> normals;
     std::vector<Vector2> uv;
+    // The normal pass's plan, four indices an entry: neighbouring triangles that share an edge go as one entry
+    // (x, s1, s2, y) for the triangles (x, s1, s2) and (y, s2, s1), so the shared vertices take both faces in
+    // one addition; any other triangle goes alone, as (a, b, c, -1).
+    std::vector<int> normalPlan;
+    // How many leading vertices have all their faces in after each entry.
+    std::vector<std::uint32_t> normalsReady;
     // Per-vertex sums of the normal pass, four floats a vertex; kept so recalculating allocates nothing.
     std::vector<float> normalSums;
     mutable Bounds bounds;

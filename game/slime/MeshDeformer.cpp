@@ -1,0 +1,206 @@
+#include "game/slime/MeshDeformer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/math/FastAcos.h"
+#include "engine/math/Float4.h"
+#include "engine/scene/EngineError.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Time.h"
+
+using engine::Float4;
+using engine::Vector3;
+
+namespace {
+
+constexpr std::size_t PaddedCount(std::size_t count) { return (count + 3) / 4 * 4; }
+
+float AllBits() { return std::bit_cast<float>(~std::uint32_t{0}); }
+
+Float4 Clamp01(Float4 value) { return Min(Max(value, Float4::Zero()), Float4::Broadcast(1.0f)); }
+
+}  // namespace
+
+void MeshDeformer::VertexLanes::Assign(std::size_t count, const Vector3* values, std::size_t valueCount) {
+    x.assign(count, 0.0f);
+    y.assign(count, 0.0f);
+    z.assign(count, 0.0f);
+    for (std::size_t i = 0; i < valueCount; ++i) {
+        x[i] = values[i].x;
+        y[i] = values[i].y;
+        z[i] = values[i].z;
+    }
+}
+
+void MeshDeformer::Awake() {
+    engine::MeshFilter* filter = GetComponent<engine::MeshFilter>();
+    if (!filter) throw engine::EngineError("MeshDeformer needs a MeshFilter on its object.");
+    deformingMesh = &filter->GetMesh();
+    const std::span<const Vector3> rest = deformingMesh->Vertices();
+    vertexCount = rest.size();
+    const std::size_t padded = PaddedCount(vertexCount);
+    originalVertices.Assign(padded, rest.data(), vertexCount);
+    minMeshBound = deformingMesh->GetBounds().Min();
+    maxMeshBound = deformingMesh->GetBounds().Max();
+    displacedVertices = originalVertices;
+    vertexVelocities.Assign(padded, nullptr, 0);
+    rimVertices.clear();
+    for (std::size_t i = 0; i < vertexCount; ++i)
+        if (IsCornerVertex(rest[i])) rimVertices.push_back(static_cast<std::uint32_t>(i));
+}
+
+bool MeshDeformer::IsCornerVertex(Vector3 vertex) const {
+    return vertex.x <= minMeshBound.x || vertex.y <= minMeshBound.y || vertex.x >= maxMeshBound.x ||
+           vertex.y >= maxMeshBound.y;
+}
+
+void MeshDeformer::WarnOnce(bool& warned, const char* message) {
+    if (warned) return;
+    warned = true;
+    engine::Log::Warning(message);
+}
+
+bool MeshDeformer::HasValidScale() {
+    if (uniformScale != 0.0f && std::isfinite(uniformScale)) return true;
+    WarnOnce(warnedScale, "MeshDeformer: the object's x scale is zero or not finite; the slime is left as it is.");
+    return false;
+}
+
+void MeshDeformer::AddDeformingForce(Vector3 point, Vector3 inputDirection) {
+    if (!deformingMesh || currentSlime == Slime{}) return;  // no slime applied yet
+    const Slime& P = currentSlime;
+    const float R = P.maxDistanceBetweenVertexes;
+    if (!(R > 0.0f)) {
+        WarnOnce(warnedRadius, "MeshDeformer: maxDistanceBetweenVertexes is not above zero; touches are ignored.");
+        return;
+    }
+    if (!HasValidScale()) return;
+
+    const Vector3 slimeDirection{-inputDirection.x, inputDirection.y, inputDirection.z};
+    const float slimeSpeed = slimeDirection.Magnitude();
+    const Vector3 localPoint = GetTransform().InverseTransformPoint(point);
+    float speed = slimeSpeed;
+    if (speed < P.minSlimeSpeed) {
+        speed = P.minSlimeSpeed;
+    } else if (speed > P.maxSlimeSpeed) {
+        speed = P.maxSlimeSpeed;
+    }
+    const Vector3 unitDirection = slimeDirection.Normalized();
+    const bool hasDirection = unitDirection != Vector3::Zero();
+
+    const float dt = GetTime().DeltaTime();
+    const Float4 s = Float4::Broadcast(uniformScale), radius = Float4::Broadcast(R),
+                 inverseRadius = Float4::Broadcast(1.0f / R), epsilon = Float4::Broadcast(engine::Mathf::NormalizeEpsilon),
+                 one = Float4::Broadcast(1.0f), pointX = Float4::Broadcast(localPoint.x),
+                 pointY = Float4::Broadcast(localPoint.y), pointZ = Float4::Broadcast(localPoint.z),
+                 unitX = Float4::Broadcast(unitDirection.x), unitY = Float4::Broadcast(unitDirection.y),
+                 unitZ = Float4::Broadcast(unitDirection.z),
+                 // The angle involving a zero direction is 0, whatever the vertex.
+                 directionMask = Float4::Broadcast(hasDirection ? AllBits() : 0.0f),
+                 useDirection = Float4::Broadcast(P.useDirection ? AllBits() : 0.0f),
+                 force = Float4::Broadcast(P.force), bumpiness = Float4::Broadcast(P.bumpiness),
+                 speedLanes = Float4::Broadcast(speed), deltaTime = Float4::Broadcast(dt),
+                 degrees = Float4::Broadcast(engine::Mathf::Rad2Deg), halfTurn = Float4::Broadcast(180.0f),
+                 perHalfTurn = Float4::Broadcast(1.0f / 180.0f);
+
+    const std::size_t padded = displacedVertices.x.size();
+    for (std::size_t i = 0; i < padded; i += 4) {
+        const Float4 dx = Float4::Load(&displacedVertices.x[i]), dy = Float4::Load(&displacedVertices.y[i]),
+                     dz = Float4::Load(&displacedVertices.z[i]);
+        const Float4 toX = (dx - pointX) * s, toY = (dy - pointY) * s, toZ = (dz - pointZ) * s;
+        const Float4 distance = Sqrt(toX * toX + toY * toY + toZ * toZ);
+        const Float4 hasLength = distance > epsilon;
+        const Float4 inverseDistance = one / distance;
+        // Both directions are unit length where they have a length, so the cosine is their dot product.
+        const Float4 cosine = Max(Min((toX * unitX + toY * unitY + toZ * unitZ) * inverseDistance, one), -one);
+        const Float4 angle = KeepWhere(hasLength & directionMask, FastAcos(cosine) * degrees);
+        const Float4 distanceFactor = Clamp01((radius - distance) * inverseRadius);
+        const Float4 sx = dx - Float4::Load(&originalVertices.x[i]), sy = dy - Float4::Load(&originalVertices.y[i]),
+                     sz = dz - Float4::Load(&originalVertices.z[i]);
+        const Float4 stretchFactor = Clamp01((radius - Sqrt(sx * sx + sy * sy + sz * sz)) * inverseRadius);
+        const Float4 impulse =
+            deltaTime * (speedLanes * (((halfTurn - angle) * perHalfTurn) * (distanceFactor * (stretchFactor * force))));
+        const Float4 towardX = KeepWhere(hasLength, toX * inverseDistance),
+                     towardY = KeepWhere(hasLength, toY * inverseDistance);
+        const Float4 pushX = Select(useDirection, unitX, towardX), pushY = Select(useDirection, unitY, towardY);
+        (Float4::Load(&vertexVelocities.x[i]) + pushX * impulse).Store(&vertexVelocities.x[i]);
+        (Float4::Load(&vertexVelocities.y[i]) + pushY * impulse).Store(&vertexVelocities.y[i]);
+        (Float4::Load(&vertexVelocities.z[i]) + bumpiness * impulse).Store(&vertexVelocities.z[i]);
+    }
+}
+
+void MeshDeformer::Update() { FrameStep(); }
+
+void MeshDeformer::FrameStep() {
+    if (!deformingMesh) return;
+    uniformScale = GetTransform().LocalScale().x;
+    if (HasValidScale()) {
+        UpdateVerticesIntoMesh(GetTime().DeltaTime());
+    } else {
+        WriteMesh();
+    }
+    deformingMesh->RecalculateNormals();
+}
+
+void MeshDeformer::UpdateVerticesIntoMesh(float dt) {
+    const Float4 s = Float4::Broadcast(uniformScale), k = Float4::Broadcast(currentSlime.springForce),
+                 deltaTime = Float4::Broadcast(dt), damping = Float4::Broadcast(1.0f - currentSlime.damping * dt),
+                 step = Float4::Broadcast(dt / uniformScale);
+    // Velocity first, then position (semi-implicit Euler); the spring acts in scaled units.
+    const auto spring = [&](const float* o, float* d, float* v) {
+        const Float4 position = Float4::Load(d);
+        const Float4 velocity = (Float4::Load(v) - (position - Float4::Load(o)) * s * k * deltaTime) * damping;
+        velocity.Store(v);
+        const Float4 moved = position + velocity * step;
+        moved.Store(d);
+        return moved;
+    };
+    const float *ox = originalVertices.x.data(), *oy = originalVertices.y.data(), *oz = originalVertices.z.data();
+    float *dx = displacedVertices.x.data(), *dy = displacedVertices.y.data(), *dz = displacedVertices.z.data();
+    float *vx = vertexVelocities.x.data(), *vy = vertexVelocities.y.data(), *vz = vertexVelocities.z.data();
+    Vector3* const out = deformingMesh->VerticesForWriting().data();
+    const std::size_t padded = displacedVertices.x.size(), count = vertexCount;
+    for (std::size_t i = 0; i < padded; i += 4) {
+        const Float4 x = spring(ox + i, dx + i, vx + i), y = spring(oy + i, dy + i, vy + i),
+                     z = spring(oz + i, dz + i, vz + i);
+        if (i < count) StorePacked3(x, y, z, &out[i].x, std::min<std::size_t>(4, count - i));
+    }
+    // Rim vertices were stepped like the rest to keep the loop free of branches and masks; put them back. Their
+    // velocities only ever feed their own positions, so what the step left in them shows nowhere.
+    for (const std::uint32_t rim : rimVertices) {
+        dx[rim] = ox[rim];
+        dy[rim] = oy[rim];
+        dz[rim] = oz[rim];
+        out[rim] = {ox[rim], oy[rim], oz[rim]};
+    }
+}
+
+void MeshDeformer::WriteMesh() {
+    Vector3* const out = deformingMesh->VerticesForWriting().data();
+    for (std::size_t i = 0; i < vertexCount; i += 4) {
+        StorePacked3(Float4::Load(&displacedVertices.x[i]), Float4::Load(&displacedVertices.y[i]),
+                     Float4::Load(&displacedVertices.z[i]), &out[i].x, std::min<std::size_t>(4, vertexCount - i));
+    }
+}
+
+void MeshDeformer::ResetVertices() {
+    displacedVertices = originalVertices;
+    std::fill(vertexVelocities.x.begin(), vertexVelocities.x.end(), 0.0f);
+    std::fill(vertexVelocities.y.begin(), vertexVelocities.y.end(), 0.0f);
+    std::fill(vertexVelocities.z.begin(), vertexVelocities.z.end(), 0.0f);
+    FrameStep();
+}
+
+float MeshDeformer::MaxDisplacement() const {
+    float largest = 0.0f;
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        const Vector3 stretch{displacedVertices.x[i] - originalVertices.x[i], displacedVertices.y[i] - originalVertices.y[i],
+                              displacedVertices.z[i] - originalVertices.z[i]};
+        largest = std::max(largest, stretch.Magnitude());
+    }
+    return largest;
+}

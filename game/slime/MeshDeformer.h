@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/scene/Component.h"
+#include "game/slime/Slime.h"
+
+// Turns the object's mesh into one damped spring per vertex: touches add impulses, every frame the springs pull
+// the vertices back to rest, and the rim of the mesh (its vertices on the edges of the rest bounds in x-y) stays
+// pinned. The vertex data is kept as separate x, y and z arrays padded to groups of four (with extra vertices
+// that nothing shows), so each pass works on four vertices at a time.
+class MeshDeformer : public engine::Component {
+public:
+    // For the designers only: the deformed mesh is always the one of the MeshFilter on this object.
+    engine::MeshFilter* meshFilter = nullptr;
+    // The parameters in use; all zero (touches ignored) until a slime is applied.
+    Slime currentSlime;
+
+    // A push at a world-space point along the finger's normalized movement (zero while it rests, the back
+    // direction on its first frame). Integrated by the next frame step.
+    void AddDeformingForce(engine::Vector3 point, engine::Vector3 inputDirection);
+    // Every vertex back to rest, still, and shown so in the mesh at once.
+    void ResetVertices();
+
+    // Largest distance of a vertex from its rest position, in local units.
+    float MaxDisplacement() const;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    // One float per vertex and axis, padded to a multiple of four.
+    struct VertexLanes {
+        std::vector<float> x, y, z;
+        void Assign(std::size_t count, const engine::Vector3* values, std::size_t valueCount);
+    };
+
+    bool IsCornerVertex(engine::Vector3 vertex) const;
+    void FrameStep();
+    // The springs, writing each group of four into the mesh as soon as it moved.
+    void UpdateVerticesIntoMesh(float dt);
+    void WriteMesh();
+    // Invalid data (a radius of zero or less, a zero or non-finite x scale) is skipped and reported once.
+    bool HasValidScale();
+    void WarnOnce(bool& warned, const char* message);
+
+    engine::Mesh* deformingMesh = nullptr;
+    std::size_t vertexCount = 0;
+    VertexLanes originalVertices;
+    VertexLanes displacedVertices;
+    VertexLanes vertexVelocities;
+    std::vector<std::uint32_t> rimVertices;
+    engine::Vector3 minMeshBound;
+    engine::Vector3 maxMeshBound;
+    float uniformScale = 0.1f;
+    bool warnedRadius = false;
+    bool warnedScale = false;
+};

@@ -1,0 +1,52 @@
+#include "game/slime/MeshDeformerInput.h"
+
+#include <algorithm>
+
+#include "engine/physics/Physics.h"
+#include "engine/scene/EngineError.h"
+#include "engine/scene/World.h"
+
+using engine::Vector3;
+
+void MeshDeformerInput::Awake() { touchedPositions.reserve(engine::Input::MaxTouches); }
+
+Vector3* MeshDeformerInput::TrackedPosition(int fingerId) {
+    const auto found = std::find_if(touchedPositions.begin(), touchedPositions.end(),
+                                    [fingerId](const auto& entry) { return entry.first == fingerId; });
+    return found != touchedPositions.end() ? &found->second : nullptr;
+}
+
+void MeshDeformerInput::Update() {
+    engine::World& world = GetWorld();
+    const engine::Input& input = world.GetInput();
+    if (input.TouchCount() == 0) return;
+    for (const engine::Touch& touch : input.Touches()) {
+        if (touch.phase == engine::TouchPhase::Ended) {
+            std::erase_if(touchedPositions, [&touch](const auto& entry) { return entry.first == touch.fingerId; });
+            OnInputEnd.Invoke(touch.fingerId);
+        } else if (eventSystem && eventSystem->IsPointerOverGameObject(touch.fingerId)) {
+            OnInputNotRecognized.Invoke(0);
+        } else {
+            if (!targetCamera) throw engine::EngineError("MeshDeformerInput has no targetCamera.");
+            engine::RaycastHit hit;
+            const engine::Ray ray = targetCamera->ScreenPointToRay({touch.position.x, touch.position.y, 0.0f});
+            if (world.Get<engine::Physics>().Raycast(ray, hit)) HandleInput(hit.point, touch.fingerId);
+        }
+    }
+}
+
+void MeshDeformerInput::HandleInput(Vector3 hit, int fingerId) {
+    if (!meshDeformer) throw engine::EngineError("MeshDeformerInput has no meshDeformer.");
+    Vector3* tracked = TrackedPosition(fingerId);
+    if (!tracked) {
+        touchedPositions.emplace_back(fingerId, hit);
+        tracked = &touchedPositions.back().second;
+    }
+    const Vector3 previous = *tracked;
+    const Vector3 point = hit + Vector3::Back() * forceOffset;
+    const Vector3 direction = (point - previous).Normalized();
+    *tracked = point;
+    currentInput = direction;
+    meshDeformer->AddDeformingForce(point, direction);
+    OnInput.Invoke(hit - previous);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/CallbackList.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/EventSystem.h"
+#include "game/slime/MeshDeformer.h"
+
+// Turns fingers into pushes on the slime: each frame, every finger that is down and not over the user
+// interface casts a ray from the camera, and where it hits, the deformer gets a push along the finger's
+// movement since its previous frame. Only touches are read, never the mouse.
+class MeshDeformerInput : public engine::Component {
+public:
+    MeshDeformer* meshDeformer = nullptr;
+    // How far the push point sits in front of the hit point, along the back direction (0, 0, -1).
+    float forceOffset = 0.1f;
+    engine::Camera* targetCamera = nullptr;
+    // Without one, no touch counts as over the user interface.
+    engine::EventSystem* eventSystem = nullptr;
+
+    // The hit point's movement since the finger's previous recognized frame, once per finger per frame.
+    engine::CallbackList<void(engine::Vector3)> OnInput;
+    // The finger id of every touch that ends.
+    engine::CallbackList<void(int)> OnInputEnd;
+    // Always 0, once per frame for every touch over the user interface.
+    engine::CallbackList<void(int)> OnInputNotRecognized;
+
+    // The push direction of the last recognized movement of any finger.
+    engine::Vector3 CurrentInput() const { return currentInput; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    void HandleInput(engine::Vector3 hit, int fingerId);
+    engine::Vector3* TrackedPosition(int fingerId);
+
+    // Finger id to the push point of its last recognized frame; a few entries, kept flat so that tracking a
+    // new finger does not allocate.
+    std::vector<std::pair<int, engine::Vector3>> touchedPositions;
+    engine::Vector3 currentInput;
+};

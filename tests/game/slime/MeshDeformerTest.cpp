@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "tests/game/slime/ReferenceMeshDeformer.h"
+#include "tests/game/slime/SlimeScene.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::Vector3;
+using squish::testing::SlimeScene;
+using squish::testing::TestSlime;
+
+constexpr float Dt = 1.0f / 60.0f;
+// 21 x 21 vertices 0.1 local units apart; vertex 220 is the centre, at the origin of a flat mesh.
+constexpr std::size_t Centre = 220;
+
+class MeshDeformerTest : public ::testing::Test {
+protected:
+    void Load(engine::SlimeMeshSettings settings = {.columns = 21, .rows = 21, .depth = 0.0f}) {
+        scene = SlimeScene(settings);
+        test.Load([this](engine::World& world) { scene.Build(world); });
+        test.Step();  // pushes take the frame time, which the first frame sets
+    }
+    Vector3 Rest(std::size_t i) const { return scene.restMesh->Vertices()[i]; }
+    Vector3 Shown(std::size_t i) const { return scene.DrawnMesh().Vertices()[i]; }
+    Vector3 Displacement(std::size_t i) const { return Shown(i) - Rest(i); }
+    Vector3 World(Vector3 local) const { return scene.slime->GetTransform().TransformPoint(local); }
+    // One push at a local point, then one frame step.
+    void PushAndStep(Vector3 local, Vector3 direction) {
+        scene.deformer->AddDeformingForce(World(local), direction);
+        test.Step();
+    }
+    bool MeshIsAtRest() const {
+        for (int i = 0; i < scene.restMesh->VertexCount(); ++i)
+            if (Shown(static_cast<std::size_t>(i)) != Rest(static_cast<std::size_t>(i))) return false;
+        return true;
+    }
+
+    squish::testing::TestWorld test{Dt};
+    SlimeScene scene;
+};
+
+TEST_F(MeshDeformerTest, AMeshAtRestStaysExactlyAtRest) {
+    Load();
+    scene.deformer->currentSlime = TestSlime();
+    test.Step(120);
+    EXPECT_TRUE(MeshIsAtRest());
+    EXPECT_EQ(scene.deformer->MaxDisplacement(), 0.0f);
+}
+
+TEST_F(MeshDeformerTest, RimVerticesNeverMoveWhateverTheyReceive) {
+    Load();
+    Slime wild = TestSlime(true);
+    wild.maxDistanceBetweenVertexes = 10.0f;  // every vertex in reach
+    wild.force = 500.0f;
+    scene.deformer->currentSlime = wild;
+    for (int frame = 0; frame < 30; ++frame) PushAndStep({-1.0f, 0.3f, 0}, Vector3{1, 1, 0}.Normalized());
+    ASSERT_GT(scene.deformer->MaxDisplacement(), 0.1f);
+    for (std::size_t i = 0; i < 441; ++i) {
+        const bool rim = i % 21 == 0 || i % 21 == 20 || i / 21 == 0 || i / 21 == 20;
+        if (rim) {
+            EXPECT_EQ(Shown(i), Rest(i)) << "rim vertex " << i;
+        }
+    }
+}
+
+TEST_F(MeshDeformerTest, AfterOneImpulseTheVertexReturnsToRest) {
+    Load();
+    scene.deformer->currentSlime = TestSlime();
+    PushAndStep({0, 0, 0}, Vector3::Back());
+    ASSERT_GT(Displacement(Centre).Magnitude(), 1e-3f);
+    test.StepSeconds(3.0f);
+    EXPECT_LT(scene.deformer->MaxDisplacement(), 1e-5f);
+}
+
+TEST_F(MeshDeformerTest, ARestingFingerPushesWithTheMinimumSpeedOnEverySide) {
+    Load();
+    Slime slime = TestSlime();
+    slime.damping = 0.0f;  // so one frame shows the bare impulse
+    scene.deformer->currentSlime = slime;
+    PushAndStep({0, 0, 0}, Vector3::Zero());
+    // Neighbours 0.1 local (0.2 world) units left and right: distance factor 0.75, full angle factor, speed 0.25.
+    const float impulse = Dt * (0.25f * (1.0f * (0.75f * (1.0f * 30.0f))));
+    const float toPosition = Dt / 2.0f;
+    const Vector3 left = Displacement(Centre - 1), right = Displacement(Centre + 1);
+    EXPECT_NEAR(left.x, -impulse * toPosition, 1e-7f);
+    EXPECT_NEAR(right.x, impulse * toPosition, 1e-7f);
+    EXPECT_NEAR(left.z, 0.6f * impulse * toPosition, 1e-7f);
+    EXPECT_NEAR(right.z, left.z, 1e-9f);
+
+    slime.minSlimeSpeed = 0.0f;
+    scene.deformer->currentSlime = slime;
+    scene.deformer->ResetVertices();
+    PushAndStep({0, 0, 0}, Vector3::Zero());
+    EXPECT_TRUE(MeshIsAtRest()) << "a resting finger with no minimum speed pushes nothing";
+}
+
+TEST_F(MeshDeformerTest, AMovingFingerPushesOnlyTheSideItMovesTowards) {
+    Load();
+    Slime slime = TestSlime();
+    slime.damping = 0.0f;
+    scene.deformer->currentSlime = slime;
+    // A finger moving along +x pushes towards -x: the deformer negates x.
+    PushAndStep({0, 0, 0}, {1, 0, 0});
+    EXPECT_GT(Displacement(Centre - 1).Magnitude(), 1e-4f);
+    EXPECT_LT(Displacement(Centre + 1).Magnitude(), 1e-9f);
+}
+
+TEST_F(MeshDeformerTest, AVertexAtTheTouchPointGetsOnlyTheDepthPush) {
+    Load();
+    scene.deformer->currentSlime = TestSlime(false);
+    PushAndStep({0, 0, 0}, Vector3::Zero());
+    const Vector3 moved = Displacement(Centre);
+    EXPECT_EQ(moved.x, 0.0f);
+    EXPECT_EQ(moved.y, 0.0f);
+    EXPECT_GT(moved.z, 0.0f) << "bumpiness 0.6 pushes along +z";
+}
+
+TEST_F(MeshDeformerTest, AVertexStretchedByTheRadiusTakesNoMorePushButSpringsBack) {
+    Load();
+    Slime slime = TestSlime();
+    slime.springForce = 0.0f;
+    slime.damping = 0.0f;
+    slime.maxDistanceBetweenVertexes = 0.2f;
+    scene.deformer->currentSlime = slime;
+    float previous = 0.0f, step = 0.0f;
+    int frames = 0;
+    // Without springs or damping a vertex keeps its velocity; pushes raise it only until the stretch reaches R.
+    while (Displacement(Centre).Magnitude() < slime.maxDistanceBetweenVertexes && frames++ < 600)
+        PushAndStep({0, 0, 0}, Vector3::Zero());
+    ASSERT_LT(frames, 600);
+    for (int frame = 0; frame < 10; ++frame) {
+        previous = Displacement(Centre).z;
+        PushAndStep({0, 0, 0}, Vector3::Zero());
+        const float now = Displacement(Centre).z - previous;
+        if (frame > 0) {
+            EXPECT_NEAR(now, step, 1e-7f) << "frame " << frame;
+        }
+        step = now;
+    }
+    slime.springForce = 60.0f;
+    slime.damping = 5.0f;
+    scene.deformer->currentSlime = slime;
+    test.StepSeconds(4.0f);
+    EXPECT_LT(scene.deformer->MaxDisplacement(), 1e-4f);
+}
+
+TEST_F(MeshDeformerTest, ResetShowsTheRestMeshInTheSameFrame) {
+    Load({.columns = 21, .rows = 21, .depth = 0.3f});
+    scene.deformer->currentSlime = TestSlime(true);
+    for (int frame = 0; frame < 10; ++frame) PushAndStep({0.2f, 0.1f, -0.3f}, {0, 1, 0});
+    ASSERT_GT(scene.deformer->MaxDisplacement(), 1e-3f);
+    scene.deformer->ResetVertices();
+    EXPECT_TRUE(MeshIsAtRest());
+    for (int i = 0; i < scene.restMesh->VertexCount(); ++i) {
+        const Vector3 n = scene.DrawnMesh().Normals()[static_cast<std::size_t>(i)],
+                      rest = scene.restMesh->Normals()[static_cast<std::size_t>(i)];
+        ASSERT_EQ(n, rest) << "normal " << i;
+    }
+    test.Step();
+    EXPECT_TRUE(MeshIsAtRest()) << "no velocity is left over";
+}
+
+TEST_F(MeshDeformerTest, InvalidDataNeverPutsNanOrInfinityIntoTheMesh) {
+    struct Case {
+        const char* name;
+        float radius;
+        float scaleX;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"zero radius", 0.0f, 2.0f, "maxDistanceBetweenVertexes"},
+        {"negative radius", -1.0f, 2.0f, "maxDistanceBetweenVertexes"},
+        {"zero x scale", 0.8f, 0.0f, "x scale"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load();
+        test.Log().Clear();
+        Slime slime = TestSlime();
+        slime.maxDistanceBetweenVertexes = c.radius;
+        scene.deformer->currentSlime = slime;
+        scene.slime->GetTransform().SetLocalScale({c.scaleX, 2, 2});
+        for (int frame = 0; frame < 5; ++frame) PushAndStep({0, 0, 0}, {0, 1, 0});
+        EXPECT_TRUE(MeshIsAtRest());
+        for (const Vector3& n : scene.DrawnMesh().Normals()) ASSERT_TRUE(std::isfinite(n.x + n.y + n.z));
+        EXPECT_EQ(test.Log().Count(c.logged), 1) << "reported once";
+    }
+}
+
+TEST_F(MeshDeformerTest, TouchesBeforeTheFirstSlimeAreIgnoredQuietly) {
+    Load();
+    PushAndStep({0, 0, 0}, {0, 1, 0});
+    EXPECT_TRUE(MeshIsAtRest());
+    EXPECT_TRUE(test.Log().Entries().empty());
+}
+
+TEST_F(MeshDeformerTest, FramesWithPushesAllocateNothing) {
+    Load();
+    scene.deformer->currentSlime = TestSlime(true);
+    PushAndStep({0, 0, 0}, {0, 1, 0});
+    squish::testing::AllocationScope scope;
+    for (int frame = 0; frame < 5; ++frame) {
+        scene.deformer->AddDeformingForce(World({0.1f, 0, 0}), {1, 0, 0});
+        scene.deformer->AddDeformingForce(World({-0.3f, 0.2f, 0}), Vector3::Zero());
+        test.Step();
+    }
+    EXPECT_EQ(scope.Count(), 0u);
+}
+
+// Five fingers wander over several slimes for ten seconds at 60 frames per second; the production deformer
+// must stay within a fixed distance of the plain one all along.
+TEST_F(MeshDeformerTest, MatchesThePlainArithmeticOverALongMultiFingerRun) {
+    Load({.columns = 37, .rows = 29, .width = 2.0f, .height = 1.6f, .depth = 0.3f});
+    engine::Transform& transform = scene.slime->GetTransform();
+    transform.SetLocalPosition({0.5f, -0.25f, 1.0f});
+    transform.SetLocalEulerAngles({10, 0, 15});
+    transform.SetLocalScale({1.5f, 1.5f, 1.5f});
+    squish::testing::ReferenceMeshDeformer reference(*scene.restMesh);
+    engine::Mesh referenceMesh = *scene.restMesh;
+
+    Slime slimes[3] = {TestSlime(false), TestSlime(true), TestSlime(false)};
+    slimes[1].force = 42;
+    slimes[1].springForce = 95;
+    slimes[1].damping = 9;
+    slimes[1].bumpiness = -0.4f;
+    slimes[1].minSlimeSpeed = 0.4f;
+    slimes[2].force = 18;
+    slimes[2].springForce = 25;
+    slimes[2].damping = 1.5f;
+    slimes[2].maxDistanceBetweenVertexes = 1.2f;
+    slimes[2].minSlimeSpeed = 0.0f;
+
+    std::mt19937 random(2024);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::uniform_int_distribution<int> chance(0, 9);
+    struct Finger {
+        bool down = false;
+        Vector3 local;
+    };
+    Finger fingers[5];
+    float worstPosition = 0.0f, worstNormal = 0.0f, largestDisplacement = 0.0f;
+    for (int frame = 0; frame < 600; ++frame) {
+        if (frame % 200 == 0) {
+            scene.deformer->currentSlime = reference.currentSlime = slimes[frame / 200];
+            scene.deformer->ResetVertices();
+            reference.displacedVertices = reference.originalVertices;
+            std::fill(reference.vertexVelocities.begin(), reference.vertexVelocities.end(), Vector3::Zero());
+        }
+        for (Finger& finger : fingers) {
+            if (chance(random) == 0) finger.down = !finger.down;
+            if (!finger.down) continue;
+            // Resting frames, slow and fast moves, and the first frame's back direction.
+            const int kind = chance(random);
+            const Vector3 step = kind < 3 ? Vector3::Zero() : Vector3{unit(random), unit(random), 0} * (kind < 7 ? 0.01f : 0.1f);
+            finger.local = Vector3{std::clamp(finger.local.x + step.x, -1.2f, 1.2f), std::clamp(finger.local.y + step.y, -1.0f, 1.0f), -0.2f};
+            const Vector3 point = transform.TransformPoint(finger.local);
+            const Vector3 direction = kind == 9 ? Vector3::Back() : transform.TransformDirection(step).Normalized();
+            scene.deformer->AddDeformingForce(point, direction);
+            reference.AddDeformingForce(point, direction, transform, Dt);
+        }
+        test.Step();
+        reference.Frame(Dt, transform.LocalScale().x, referenceMesh);
+        for (int i = 0; i < referenceMesh.VertexCount(); ++i) {
+            const auto v = static_cast<std::size_t>(i);
+            worstPosition = std::max(worstPosition, Vector3::Distance(Shown(v), referenceMesh.Vertices()[v]));
+            worstNormal = std::max(worstNormal, Vector3::Distance(scene.DrawnMesh().Normals()[v], referenceMesh.Normals()[v]));
+            largestDisplacement = std::max(largestDisplacement, Displacement(v).Magnitude());
+        }
+    }
+    // The run squishes vertices about 0.28 local units deep; the two stay about 4e-7 apart (normals 3e-5), so
+    // these bounds leave room for other compilers while catching any change to the arithmetic.
+    EXPECT_LT(worstPosition, 2e-5f);
+    EXPECT_LT(worstNormal, 5e-4f);
+    EXPECT_GT(largestDisplacement, 0.1f) << "the run must actually squish";
+    RecordProperty("worstPosition", std::to_string(worstPosition));
+    RecordProperty("worstNormal", std::to_string(worstNormal));
+}
+
+}  // namespace
