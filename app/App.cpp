@@ -13,6 +13,9 @@
 #include "app/data/DesignerFile.h"
 #include "app/scenes/MainScene.h"
 #include "app/scenes/StartupScene.h"
+#include "engine/services/AnalyticsSdk.h"
+#include "engine/services/Application.h"
+#include "engine/services/LocalClock.h"
 #include "engine/storage/AssetsFolder.h"
 #include "engine/storage/Preferences.h"
 
@@ -23,6 +26,18 @@ App::App(LaunchOptions options) : options(std::move(options)) {}
 int App::Fail(int status, const std::string& message) const {
     std::fprintf(stderr, "squish: %s\n", message.c_str());
     return status;
+}
+
+void App::ConfigureServices(engine::World& world, const RunDirectories& directories) const {
+    world.GetScreen().SetSize(options.width, options.height);
+    world.Get<engine::AssetsFolder>().SetRoot(directories.assetsDir);
+    auto& application = world.Get<engine::Application>();
+    application.SetDataPath(directories.dataDir);
+    application.SetDesktop(!options.headless);
+    world.Get<engine::AnalyticsSdk>().SetDependencyStatus(options.analyticsSdkAvailable
+                                                              ? engine::DependencyStatus::Available
+                                                              : engine::DependencyStatus::Unavailable);
+    if (const auto now = engine::LocalDateTime::Parse(options.now)) world.Get<engine::LocalClock>().SetNow(*now);
 }
 
 int App::Run() {
@@ -42,8 +57,7 @@ int App::Run() {
     }
 
     engine::World world;
-    world.GetScreen().SetSize(options.width, options.height);
-    world.Get<engine::AssetsFolder>().SetRoot(directories.assetsDir);
+    ConfigureServices(world, directories);
     AssetLibrary assets(directories.assetsDir);
     CatalogueFile catalogue;
     MainSceneFile tuning;

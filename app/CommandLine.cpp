@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "app/LocalDateTime.h"
+#include "engine/services/LocalDateTime.h"
 
 namespace squish {
 namespace {
@@ -71,7 +71,7 @@ const std::map<std::string_view, ValueParser>& OptionsWithValue() {
          }},
         {"--now",
          [](std::string_view v, LaunchOptions& o) {
-             if (!LocalDateTime::Parse(v))
+             if (!engine::LocalDateTime::Parse(v))
                  return "--now needs a local time as YYYY-MM-DDTHH:MM:SS, not '" + std::string(v) + "'";
              o.now = v;
              return std::string();

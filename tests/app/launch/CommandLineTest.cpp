@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/LocalDateTime.h"
 
 namespace {
 
@@ -69,13 +68,6 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheOption) {
         EXPECT_FALSE(result.Ok()) << c.fragment;
         EXPECT_NE(result.error.find(c.fragment), std::string::npos) << result.error;
     }
-}
-
-TEST(LocalDateTime, ParsesOnlyRealCalendarTimes) {
-    EXPECT_EQ(squish::LocalDateTime::Parse("2024-02-29T23:59:59")->ToString(), "2024-02-29T23:59:59");
-    for (const char* bad : {"2023-02-29T00:00:00", "2026-13-01T00:00:00", "2026-12-22T24:00:00", "2026-12-22T23:60:00",
-                            "26-12-22T23:59:00", "2026-12-22T23:59:00Z", ""})
-        EXPECT_FALSE(squish::LocalDateTime::Parse(bad).has_value()) << bad;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -64,7 +65,10 @@ TEST_F(ApplicationTest, DesktopHandsWebAddressesToTheOpenerAsOneArgumentAndRefus
     application.OpenURL(hostile);
     application.OpenURL("HTTP://example.org/upper");
 
-    EXPECT_EQ(WaitForArguments(2), (std::vector<std::string>{hostile, "HTTP://example.org/upper"}));
+    // Each address gets an opener process of its own, so the order in which they write is not fixed.
+    std::vector<std::string> arguments = WaitForArguments(2);
+    std::sort(arguments.begin(), arguments.end());
+    EXPECT_EQ(arguments, (std::vector<std::string>{"HTTP://example.org/upper", hostile}));
     EXPECT_FALSE(std::filesystem::exists(folder.File("pwned")));
     EXPECT_TRUE(log.Contains("no application on this desktop opens market://details?id=com.example"));
     EXPECT_EQ(UrlLog().size(), 3u);
