@@ -1,0 +1,8 @@
+#include "game/slime/LookAtTarget.h"
+
+#include "engine/scene/Transform.h"
+
+void LookAtTarget::Update() {
+    if (!target) return;
+    GetTransform().LookAt(target->Position(), engine::Vector3::Up());
+}

@@ -1,0 +1,19 @@
+#include "game/slime/PositionState.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "game/slime/FollowTransform.h"
+
+void PositionState::Start() {
+    _cachedStartPosition = GetTransform().Position();
+    if (activeStateTransform) _activePositionOffset = activeStateTransform->Position() - _cachedStartPosition;
+    _followTransform = GetComponent<FollowTransform>();
+}
+
+void PositionState::Update() {
+    if (!_followTransform) return;
+    const engine::Vector3 goal = _isActive ? _cachedStartPosition + _activePositionOffset : _cachedStartPosition;
+    _followTransform->SetStartPosition(
+        engine::Vector3::Lerp(_followTransform->StartPosition(), goal, GetTime().DeltaTime() * interpolationSpeed));
+}
