@@ -9,7 +9,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollPositionController.h"
 #include "engine/ui/Text.h"
+#include "game/core/EventKeys.h"
+#include "game/core/GameEventsSystem.h"
 #include "game/core/LocalizationManager.h"
+#include "game/slime/SlimesData.h"
 #include "game/store/PagePosition.h"
 #include "game/store/PageScrollItemView.h"
 #include "game/store/PageScrollView.h"
@@ -191,5 +194,48 @@ inline PageScrollItemView* PageShowing(const PageScrollView& scroll, int page) {
         if (cell->IsVisible() && cell->Index() == page) return static_cast<PageScrollItemView*>(cell);
     return nullptr;
 }
+
+inline std::string Id(int k) { return "slime-" + std::to_string(k); }
+
+inline SlimeDataRef MakeSlime(int k) {
+    auto slime = std::make_shared<SlimeData>();
+    slime->idData.id = Id(k);
+    slime->storeItemViewData = {.icon = Icon(k), .localization = {Key(k)}};
+    return slime;
+}
+
+// Slimes "slime-0" ... with localization keys Key(k).
+inline std::unique_ptr<SlimesData> MakeCatalogue(int count) {
+    auto catalogue = std::make_unique<SlimesData>();
+    for (int k = 0; k < count; ++k) catalogue->slimes.push_back(MakeSlime(k));
+    return catalogue;
+}
+
+// What the pickers announce, in order: "selected:<id>" and "forced:<index>". Subscribed for its lifetime.
+class PickerEvents {
+public:
+    PickerEvents() {
+        Selections().Subscribe<&PickerEvents::OnSelected>(StoreEvent::ItemHasBeenSelected, this);
+        Forced().Subscribe<&PickerEvents::OnForced>(StoreViewControllerEvent::ForceSelectedSlime, this);
+    }
+    ~PickerEvents() {
+        Selections().UnSubscribe<&PickerEvents::OnSelected>(StoreEvent::ItemHasBeenSelected, this);
+        Forced().UnSubscribe<&PickerEvents::OnForced>(StoreViewControllerEvent::ForceSelectedSlime, this);
+    }
+    PickerEvents(const PickerEvents&) = delete;
+    PickerEvents& operator=(const PickerEvents&) = delete;
+
+    std::vector<std::string> log;
+
+private:
+    static GameEventsSystem<StoreEvent, std::string>& Selections() {
+        return GameEventsSystem<StoreEvent, std::string>::Instance();
+    }
+    static GameEventsSystem<StoreViewControllerEvent, ForceCellSelectionData>& Forced() {
+        return GameEventsSystem<StoreViewControllerEvent, ForceCellSelectionData>::Instance();
+    }
+    void OnSelected(const std::string& id) { log.push_back("selected:" + id); }
+    void OnForced(const ForceCellSelectionData& data) { log.push_back("forced:" + std::to_string(data.index)); }
+};
 
 }  // namespace storetest

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "game/store/BaseStoreViewController.h"
+
+class StoreScrollView;
+
+// The main screen carousel's controller. At start it selects the stored last selection or, when none is
+// stored, the default slime; a showcase press moves the carousel to the same slime.
+class StoreViewController : public BaseStoreViewController<StoreItemAccumulatedVisualData, StoreItemViewContext> {
+public:
+    using Base = BaseStoreViewController<StoreItemAccumulatedVisualData, StoreItemViewContext>;
+
+    StoreScrollView* scroll = nullptr;
+    // Selected at start when the preferences hold no last selection.
+    SlimeData* defaultSlimeData = nullptr;
+
+    void InitScroll() override;
+    engine::RecyclingScrollView<StoreItemAccumulatedVisualData, StoreItemViewContext>* GetScroll() override;
+    // The carousel's press handler.
+    bool OnPressedCell(StoreItemViewContext& context);
+
+protected:
+    void UpdateScroll() override;
+    void OnDestroy() override;
+
+private:
+    // The start-up selection: only an index inside the cells the carousel has made so far selects.
+    void SelectStoreItem(int index, const std::string& id);
+    void OnForceSelectedSlime(const ForceCellSelectionData& data);
+    void OnUpdateScroll(const bool&) { UpdateScroll(); }
+};

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Slider.h"
+#include "game/core/EventKeys.h"
+#include "game/core/GameEventsSystem.h"
+#include "game/flow/GameController.h"
+#include "game/store/UserSlimeScreen.h"
+#include "tests/game/store/StoreScene.h"
+#include "tests/support/ScopedPreferences.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using SettingsChannel = GameEventsSystem<UserSlimeKey, Slime>;
+
+// Every parameter set broadcast for the user slime, for the recorder's lifetime.
+class SettingsBroadcasts {
+public:
+    SettingsBroadcasts() {
+        SettingsChannel::Instance().Subscribe<&SettingsBroadcasts::On>(UserSlimeKey::UpdatedUserSlimeSettings, this);
+    }
+    ~SettingsBroadcasts() {
+        SettingsChannel::Instance().UnSubscribe<&SettingsBroadcasts::On>(UserSlimeKey::UpdatedUserSlimeSettings, this);
+    }
+    SettingsBroadcasts(const SettingsBroadcasts&) = delete;
+    SettingsBroadcasts& operator=(const SettingsBroadcasts&) = delete;
+    std::vector<Slime> received;
+
+private:
+    void On(const Slime& slime) { received.push_back(slime); }
+};
+
+// Defaults that differ in every one of the nine fields.
+Slime Defaults() {
+    static const engine::MaterialRef material = [] {
+        auto made = std::make_shared<engine::Material>();
+        made->name = "My Slime";
+        return made;
+    }();
+    return {.material = material, .force = 30, .springForce = 60, .damping = 5, .maxDistanceBetweenVertexes = 0.85f,
+            .bumpiness = 0.7f, .maxSlimeSpeed = 1.5f, .minSlimeSpeed = 0.2f, .useDirection = true};
+}
+
+// The editor over a catalogue of three slimes, with four sliders ranging 0 ... 200.
+class UserSlimeScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test.Load([this](engine::World& world) {
+            world.CreateGameObject("GameController").AddComponent<GameController>().slimes = catalogue.get();
+            engine::RectTransform& canvas = uitest::MakeCanvas(world);
+            engine::GameObject& object = world.CreateGameObjectWith<engine::RectTransform>("UserSlime", &canvas);
+            screen = &object.AddComponent<UserSlimeScreen>();
+            for (engine::Slider** slider : {&screen->forceSettingSlider, &screen->springForceSettingSlider,
+                                            &screen->dampingSettingSlider, &screen->bumpinessSettingSlider}) {
+                *slider = &world.CreateGameObjectWith<engine::RectTransform>("Slider", &object.GetTransform())
+                               .AddComponent<engine::Slider>();
+                (*slider)->SetMaxValue(200);
+            }
+            screen->defaultSlimeSettings = Defaults();
+            screen->defaultSlimeView = {.icon = storetest::Icon(99), .localization = {"UserSlime"}};
+            screen->defaultSlimeSound.sound = std::make_shared<engine::AudioClip>("squish", 44100, 1, std::vector<float>{0.0f});
+        });
+    }
+
+    squish::testing::ScopedPreferences prefs;
+    storetest::PickerEvents selections;
+    SettingsBroadcasts broadcasts;
+    std::unique_ptr<SlimesData> catalogue = storetest::MakeCatalogue(3);
+    squish::testing::TestWorld test;
+    UserSlimeScreen* screen = nullptr;
+};
+
+TEST_F(UserSlimeScreenTest, EachOpeningAddsSelectsAndNumbersANewSlimeWithAFreshUuid) {
+    test.Step();
+    screen->Setup();
+    EXPECT_EQ(prefs.Store().GetInt("CurrentUserSlimeNumber", -1), 1) << "first use is number 0; 1 is stored";
+    screen->Setup();
+    EXPECT_EQ(prefs.Store().GetInt("CurrentUserSlimeNumber", -1), 2);
+
+    ASSERT_EQ(catalogue->slimes.size(), 5u);
+    const SlimeData& first = *catalogue->slimes[3];
+    const SlimeData& second = *catalogue->slimes[4];
+    EXPECT_EQ(screen->currentSlimeData.get(), &second) << "the sliders edit the newest";
+    const std::regex uuid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    EXPECT_TRUE(std::regex_match(first.idData.id, uuid)) << first.idData.id;
+    EXPECT_TRUE(std::regex_match(second.idData.id, uuid)) << second.idData.id;
+    EXPECT_NE(first.idData.id, second.idData.id);
+    EXPECT_EQ(GameController::GetSlimeDataWithId(first.idData.id).get(), &first) << "lookups find it";
+    EXPECT_EQ(selections.log,
+              (std::vector<std::string>{"selected:" + first.idData.id, "selected:" + second.idData.id}));
+
+    EXPECT_EQ(second.slime, Defaults());
+    EXPECT_EQ(second.slime.material, screen->defaultSlimeSettings.material);
+    EXPECT_EQ(second.storeItemViewData.localization.key, "UserSlime");
+    EXPECT_EQ(second.storeItemViewData.icon, screen->defaultSlimeView.icon);
+    EXPECT_EQ(second.soundData.sound, screen->defaultSlimeSound.sound);
+}
+
+TEST_F(UserSlimeScreenTest, ASetupBeforeTheFirstFrameSetsTheSlidersWithoutNotifyingAnybody) {
+    screen->Setup();
+    EXPECT_FLOAT_EQ(screen->forceSettingSlider->Value(), 30);
+    EXPECT_FLOAT_EQ(screen->bumpinessSettingSlider->Value(), 0.7f);
+    test.Step();
+    EXPECT_TRUE(broadcasts.received.empty());
+
+    // Once the listeners are attached, setting the defaults again is heard like a user's move.
+    screen->forceSettingSlider->SetValue(10);
+    screen->Setup();
+    ASSERT_EQ(broadcasts.received.size(), 2u);
+    EXPECT_EQ(broadcasts.received.back(), Defaults());
+}
+
+TEST_F(UserSlimeScreenTest, EverySliderEditsItsFieldAndBroadcastsTheWholeSet) {
+    test.Step();
+    screen->Setup();
+    EXPECT_EQ(broadcasts.received.size(), 4u) << "each slider moved from 0 to its default";
+    broadcasts.received.clear();
+    struct Case {
+        engine::Slider* UserSlimeScreen::*slider;
+        float Slime::*field;
+    };
+    for (const Case& c : {Case{&UserSlimeScreen::forceSettingSlider, &Slime::force},
+                          Case{&UserSlimeScreen::springForceSettingSlider, &Slime::springForce},
+                          Case{&UserSlimeScreen::dampingSettingSlider, &Slime::damping},
+                          Case{&UserSlimeScreen::bumpinessSettingSlider, &Slime::bumpiness}}) {
+        Slime expected = screen->currentSlimeData->slime;
+        expected.*c.field = 123.5f;
+        (screen->*c.slider)->SetValue(123.5f);
+        ASSERT_FALSE(broadcasts.received.empty());
+        EXPECT_EQ(broadcasts.received.back(), expected) << "all nine fields, the edited one changed";
+        EXPECT_EQ(GameController::GetSlimeDataWithId(screen->currentSlimeData->idData.id)->slime, expected)
+            << "the catalogue holds the edited record itself";
+    }
+    EXPECT_EQ(broadcasts.received.size(), 4u);
+}
+
+}  // namespace
