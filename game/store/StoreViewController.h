@@ -22,6 +22,7 @@ public:
     bool OnPressedCell(StoreItemViewContext& context);
 
 protected:
+    using Base::SelectStoreItem;
     void UpdateScroll() override;
     void OnDestroy() override;
 
