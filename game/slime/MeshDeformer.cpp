@@ -11,6 +11,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Time.h"
+#include "game/core/EventKeys.h"
+#include "game/core/GameEventsSystem.h"
+#include "game/flow/GameController.h"
+#include "game/slime/MaterialsController.h"
 
 using engine::Float4;
 using engine::Vector3;
@@ -22,6 +26,8 @@ constexpr std::size_t PaddedCount(std::size_t count) { return (count + 3) / 4 * 
 float AllBits() { return std::bit_cast<float>(~std::uint32_t{0}); }
 
 Float4 Clamp01(Float4 value) { return Min(Max(value, Float4::Zero()), Float4::Broadcast(1.0f)); }
+
+using UserSlimeChannel = GameEventsSystem<UserSlimeKey, Slime>;
 
 }  // namespace
 
@@ -51,6 +57,23 @@ void MeshDeformer::Awake() {
     rimVertices.clear();
     for (std::size_t i = 0; i < vertexCount; ++i)
         if (IsCornerVertex(rest[i])) rimVertices.push_back(static_cast<std::uint32_t>(i));
+
+    UserSlimeChannel::Instance().Subscribe<&MeshDeformer::OnUserSlimeSettingsChanged>(
+        UserSlimeKey::UpdatedUserSlimeSettings, this);
+    // The controller lives and goes with this scene, as the deformer does; only the bus outlives them.
+    if (materialsController) materialsController->OnMaterialChanged.Add<&MeshDeformer::OnMaterialChanged>(this);
+}
+
+void MeshDeformer::OnDestroy() {
+    UserSlimeChannel::Instance().UnSubscribe<&MeshDeformer::OnUserSlimeSettingsChanged>(
+        UserSlimeKey::UpdatedUserSlimeSettings, this);
+}
+
+void MeshDeformer::OnUserSlimeSettingsChanged(const Slime& slime) { currentSlime = slime; }
+
+void MeshDeformer::OnMaterialChanged(const std::string& newSlimeId) {
+    currentSlime = GameController::GetSlimeDataWithId(newSlimeId)->slime;
+    ResetVertices();
 }
 
 bool MeshDeformer::IsCornerVertex(Vector3 vertex) const {

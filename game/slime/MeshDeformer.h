@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/math/Vector3.h"
@@ -8,6 +9,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/Component.h"
 #include "game/slime/Slime.h"
+
+class MaterialsController;
 
 // Turns the object's mesh into one damped spring per vertex: touches add impulses, every frame the springs pull
 // the vertices back to rest, and the rim of the mesh (its vertices on the edges of the rest bounds in x-y) stays
@@ -17,6 +20,8 @@ class MeshDeformer : public engine::Component {
 public:
     // For the designers only: the deformed mesh is always the one of the MeshFilter on this object.
     engine::MeshFilter* meshFilter = nullptr;
+    // Whose material changes bring a new slime's parameters and a reset to rest.
+    MaterialsController* materialsController = nullptr;
     // The parameters in use; all zero (touches ignored) until a slime is applied.
     Slime currentSlime;
 
@@ -32,6 +37,8 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    // The event bus outlives the scene, so a deformer that goes takes its handler with it.
+    void OnDestroy() override;
 
 private:
     // One float per vertex and axis, padded to a multiple of four.
@@ -40,6 +47,8 @@ private:
         void Assign(std::size_t count, const engine::Vector3* values, std::size_t valueCount);
     };
 
+    void OnUserSlimeSettingsChanged(const Slime& slime);
+    void OnMaterialChanged(const std::string& newSlimeId);
     bool IsCornerVertex(engine::Vector3 vertex) const;
     void FrameStep();
     // The springs, writing each group of four into the mesh as soon as it moved.

@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "game/slime/MeshDeformer.h"
 #include "game/slime/MeshDeformerInput.h"
+#include "game/slime/SlimeData.h"
 
 namespace squish::testing {
 
@@ -56,6 +57,21 @@ struct SlimeScene {
 inline Slime TestSlime(bool useDirection = false) {
     return {.material = nullptr, .force = 30, .springForce = 60, .damping = 5, .maxDistanceBetweenVertexes = 0.8f,
             .bumpiness = 0.6f, .maxSlimeSpeed = 1, .minSlimeSpeed = 0.25f, .useDirection = useDirection};
+}
+
+// A catalogue entry with just what the slime scene reads.
+inline SlimeDataRef CatalogueEntry(const std::string& id, Slime slime, engine::AudioClipRef sound = nullptr) {
+    auto entry = std::make_shared<SlimeData>();
+    entry->idData.id = id;
+    entry->slime = std::move(slime);
+    entry->soundData.sound = std::move(sound);
+    return entry;
+}
+
+inline engine::MaterialRef NamedMaterial(const std::string& name) {
+    auto material = std::make_shared<engine::Material>();
+    material->name = name;
+    return material;
 }
 
 }  // namespace squish::testing

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/CallbackList.h"
+#include "engine/scene/Component.h"
+
+// Puts the selected slime's material on the slime's renderer and then tells its listeners (the mesh deformer)
+// the slime's id. A slime without a material changes nothing, and nobody is told.
+class MaterialsController : public engine::Component {
+public:
+    engine::MeshRenderer* meshRenderer = nullptr;
+    // Applied when the component is created.
+    std::string idOfFirstSlime;
+    // Told the new slime's id after its material went on.
+    engine::CallbackList<void(const std::string& newSlimeId)> OnMaterialChanged;
+
+protected:
+    void Awake() override;
+    // The event bus outlives the scene, so a controller that goes takes its handler with it.
+    void OnDestroy() override;
+
+private:
+    void UpdateMaterialWithSlimeId(const std::string& id);
+};

@@ -1,0 +1,94 @@
+#include "game/slime/SoundSourceController.h"
+
+#include "engine/scene/EngineError.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "game/core/EventKeys.h"
+#include "game/core/GameEventsSystem.h"
+#include "game/flow/GameController.h"
+
+namespace {
+
+using SelectionChannel = GameEventsSystem<StoreEvent, std::string>;
+
+}  // namespace
+
+void SoundSourceController::Awake() {
+    audioSource = audioSourceHolder ? audioSourceHolder->GetComponent<engine::AudioSource>() : nullptr;
+    if (!audioSource) throw engine::EngineError("SoundSourceController: audioSourceHolder has no AudioSource.");
+    audioSource->SetVolume(0.0f);
+    SelectionChannel::Instance().Subscribe<&SoundSourceController::OnSlimeSelected>(StoreEvent::ItemHasBeenSelected,
+                                                                                   this);
+}
+
+void SoundSourceController::Start() {
+    if (!inputProvider) throw engine::EngineError("SoundSourceController has no inputProvider.");
+    inputProvider->OnInput.Add<&SoundSourceController::OnMovement>(this);
+    inputProvider->OnInputEnd.Add<&SoundSourceController::OnStopped>(this);
+    inputProvider->OnInputNotRecognized.Add<&SoundSourceController::OnStopped>(this);
+}
+
+void SoundSourceController::OnDestroy() {
+    SelectionChannel::Instance().UnSubscribe<&SoundSourceController::OnSlimeSelected>(
+        StoreEvent::ItemHasBeenSelected, this);
+}
+
+bool SoundSourceController::isInputValid(engine::Vector3 input) const {
+    return 100.0f * engine::Vector2{input.x, input.y}.Magnitude() >= recognizableInputTreshold;
+}
+
+void SoundSourceController::OnMovement(engine::Vector3 input) {
+    if (!audioSource) return;
+    if (!isInputValid(input)) {
+        if (audioSource->IsPlaying()) StopSounds();
+        return;
+    }
+    // The pointer's screen pixels serve as the source's world position.
+    audioSource->GetTransform().SetPosition(GetWorld().GetInput().MousePosition());
+    if (audioSource->IsPlaying()) return;  // looping or fading out: left alone
+    StopAllRoutines();
+    StartRoutine(FadeIn(fadeInSoundSpeed));
+    audioSource->SetLoop(true);
+    audioSource->SetTime(0.0f);
+    audioSource->Play();
+}
+
+void SoundSourceController::OnStopped(int) { StopSounds(); }
+
+void SoundSourceController::StopSounds() {
+    // Off means a fade-out already runs, or the sound never started.
+    if (!audioSource || !audioSource->Loop()) return;
+    StopAllRoutines();
+    audioSource->SetLoop(false);
+    StartRoutine(FadeOut(fadeOutSoundSpeed));
+}
+
+void SoundSourceController::OnSlimeSelected(const std::string& id) {
+    const engine::AudioClipRef clip = GameController::GetSlimeDataWithId(id)->soundData.sound;
+    if (!clip || !audioSource) return;
+    // Routines already running go on: a fade-in and this fade-out may both write the volume for a while.
+    StartRoutine(FadeOut(fadeOutSoundSpeed));
+    audioSource->SetLoop(false);
+    audioSource->SetClip(clip);
+}
+
+engine::Routine SoundSourceController::FadeIn(float fadeIn) {
+    float volume = audioSource->Volume();
+    // Ends below 1: the last value written is the last one under it.
+    while (volume < 1.0f) {
+        audioSource->SetVolume(volume);
+        co_await engine::NextFrame();
+        volume += GetTime().DeltaTime() * fadeIn;
+    }
+}
+
+engine::Routine SoundSourceController::FadeOut(float fadeSpeed) {
+    float volume = audioSource->Volume();
+    // The negative value is never written, so the next fade-in starts from the last one at or above 0.
+    while (volume >= 0.0f) {
+        audioSource->SetVolume(volume);
+        co_await engine::NextFrame();
+        volume -= GetTime().DeltaTime() * fadeSpeed;
+    }
+    audioSource->Stop();
+}
