@@ -1,0 +1,145 @@
+#include "engine/backend/Backend.h"
+
+#include <epoxy/gl.h>
+
+#include <optional>
+#include <vector>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/backend/AudioDevice.h"
+#include "engine/backend/EventPump.h"
+#include "engine/backend/FontAtlas.h"
+#include "engine/backend/GlWindow.h"
+#include "engine/backend/QuadBatch.h"
+#include "engine/backend/SceneRenderer.h"
+#include "engine/backend/TextRenderer.h"
+#include "engine/backend/TextureCache.h"
+#include "engine/backend/UiRenderer.h"
+#include "engine/scene/EngineError.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+std::unique_ptr<FontAtlas> OpenFont(const std::string& fontFile) {
+    std::optional<std::filesystem::path> file;
+    if (!fontFile.empty()) {
+        file = fontFile;
+    } else {
+        file = FontAtlas::FindSystemFont();
+    }
+    if (!file) {
+        Log::Error("No font for text: none of " + FontAtlas::SearchedPlaces() +
+                   " exists (install fonts-dejavu-core). Text is not drawn.");
+        return nullptr;
+    }
+    try {
+        return std::make_unique<FontAtlas>(*file);
+    } catch (const EngineError& error) {
+        Log::Error(std::string(error.what()) + " Text is not drawn.");
+        return nullptr;
+    }
+}
+
+void ReadBack(int width, int height, FrameImage& image) {
+    image.width = width;
+    image.height = height;
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    image.rgba.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)),
+                    row, image.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+    }
+    // What blending left in the frame's alpha is no part of the picture.
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+}
+
+}  // namespace
+
+struct Backend::Parts {
+    explicit Parts(const BackendSettings& settings)
+        : window(settings),
+          font(OpenFont(settings.fontFile)),
+          text(font.get(), batch),
+          scene(textures),
+          ui(batch, text, textures) {}
+
+    GlWindow window;
+    EventPump pump;
+    TextureCache textures;
+    QuadBatch batch;
+    std::unique_ptr<FontAtlas> font;
+    TextRenderer text;
+    SceneRenderer scene;
+    UiRenderer ui;
+    std::optional<AudioDevice> sound;
+    std::vector<std::function<void(const FrameImage&)>> captures;
+    FrameImage captured;
+    int targetFrameRate = 0;
+};
+
+Backend::Backend(World& world, const BackendSettings& settings)
+    : world(world), parts(std::make_unique<Parts>(settings)) {
+    if (settings.sound) parts->sound.emplace(world.Get<AudioMixer>());
+    FollowWindowSize();
+    if (const float dpi = parts->window.Dpi(); dpi > 0.0f) world.GetScreen().SetDpi(dpi);
+    world.SetRenderer(this);
+}
+
+Backend::~Backend() { world.SetRenderer(nullptr); }
+
+bool Backend::PumpEvents() {
+    FollowWindowSize();
+    return parts->pump.Pump(world);
+}
+
+void Backend::FollowWindowSize() {
+    const GlWindow& window = parts->window;
+    const PointerSpace space{window.Width(), window.Height(), window.PixelWidth(), window.PixelHeight()};
+    parts->pump.SetSpace(space);
+    world.GetScreen().SetSize(space.pixelWidth, space.pixelHeight);
+}
+
+void Backend::SetTargetFrameRate(int framesPerSecond) { parts->targetFrameRate = framesPerSecond; }
+
+void Backend::RequestCapture(std::function<void(const FrameImage&)> receiver) {
+    parts->captures.push_back(std::move(receiver));
+}
+
+void Backend::RequestScreenshot(const std::filesystem::path& file) {
+    RequestCapture([file](const FrameImage& image) { WritePng(file, image); });
+}
+
+void Backend::Finish() { glFinish(); }
+
+bool Backend::Headless() const { return parts->window.Headless(); }
+
+void Backend::RenderScene(World& frameWorld) {
+    const Screen& screen = frameWorld.GetScreen();
+    parts->scene.Render(frameWorld, screen.Width(), screen.Height());
+    parts->ui.DrawCanvases(frameWorld, screen.Width(), screen.Height());
+}
+
+void Backend::RenderImmediate(World& frameWorld) {
+    const Screen& screen = frameWorld.GetScreen();
+    parts->ui.DrawImmediate(frameWorld, screen.Width(), screen.Height());
+}
+
+void Backend::EndFrame(World& frameWorld) {
+    if (!parts->captures.empty()) {
+        const Screen& screen = frameWorld.GetScreen();
+        ReadBack(screen.Width(), screen.Height(), parts->captured);
+        // Taken out first: a receiver may ask for the next frame's capture.
+        auto receivers = std::move(parts->captures);
+        parts->captures.clear();
+        for (auto& receiver : receivers) RunGuarded([&] { receiver(parts->captured); });
+    }
+    parts->window.Present(parts->targetFrameRate);
+    parts->textures.Sweep();
+    parts->scene.Meshes().Sweep();
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "engine/backend/BackendSettings.h"
+#include "engine/backend/FrameImage.h"
+#include "engine/scene/FrameRenderer.h"
+
+namespace engine {
+
+class World;
+
+// The runtime under a world: a window (or, headless, SDL's offscreen surface) with an OpenGL context, the
+// renderer of the world's frames, the event pump and the sound output. One frame:
+//     backend.PumpEvents();      // this frame's touches and keys, queued on the world's input
+//     world.RunFrame(seconds);   // updates, then draws through the backend and presents
+// Create the backend after the world and destroy it before; only one exists at a time.
+class Backend final : public FrameRenderer {
+public:
+    // Opens everything and becomes the world's renderer, with the world's screen set to the drawable size in
+    // pixels. Throws EngineError saying why when no GL context can be made (a run can then go on without
+    // drawing). A missing font or sound device is logged and the run goes on without text or sound.
+    Backend(World& world, const BackendSettings& settings = {});
+    ~Backend() override;
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    // Drains the window system's events into the world's input and follows the window's size; false once the
+    // window was closed (the world has been asked to quit).
+    bool PumpEvents();
+
+    // Frames per second to hold a window to, over and above vsync; 0 or less leaves it to the display.
+    void SetTargetFrameRate(int framesPerSecond);
+
+    // The frame being ended is read back before it is presented and handed over, once.
+    void RequestCapture(std::function<void(const FrameImage&)> receiver);
+    // Saves the frame being ended as a PNG file.
+    void RequestScreenshot(const std::filesystem::path& file);
+
+    // Waits for the GPU to finish the frames handed to it, so a measurement includes their drawing.
+    void Finish();
+
+    bool Headless() const;
+
+    void RenderScene(World& world) override;
+    void RenderImmediate(World& world) override;
+    void EndFrame(World& world) override;
+
+private:
+    struct Parts;
+
+    void FollowWindowSize();
+
+    World& world;
+    std::unique_ptr<Parts> parts;
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/backend/EventPump.h"
+
+#include <SDL.h>
+
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+TouchTracker::Source FingerSource(const SDL_TouchFingerEvent& finger) {
+    return {static_cast<std::int64_t>(finger.touchId), static_cast<std::int64_t>(finger.fingerId)};
+}
+
+}  // namespace
+
+bool EventPump::Pump(World& world) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event, world);
+    tracker.Flush(world.GetInput());
+    return !closed;
+}
+
+void EventPump::Handle(const SDL_Event& event, World& world) {
+    Input& input = world.GetInput();
+    switch (event.type) {
+        case SDL_QUIT:
+            closed = true;
+            world.RequestQuit();
+            break;
+        case SDL_WINDOWEVENT:
+            // A finger held while the window goes away is never released here; end it as the phones do.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                tracker.CancelAll();
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat) break;
+            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+                input.QueueKeyDown(KeyCode::Escape);
+            } else if (event.key.keysym.sym == SDLK_s) {
+                input.QueueKeyDown(KeyCode::S);
+            }
+            break;
+        // Mouse events that SDL makes up from touches are left out: the touches themselves come too.
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            const Vector2 at = FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                tracker.Press(TouchTracker::Mouse, at);
+            } else {
+                tracker.Release(TouchTracker::Mouse, at);
+            }
+            input.QueuePointer(at);
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            const Vector2 at = FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            tracker.Move(TouchTracker::Mouse, at);
+            input.QueuePointer(at);
+            break;
+        }
+        // Likewise touches that SDL makes up from the mouse.
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            const Vector2 at = FromNormalized(event.tfinger.x, event.tfinger.y);
+            const TouchTracker::Source source = FingerSource(event.tfinger);
+            if (event.type == SDL_FINGERDOWN) {
+                tracker.Press(source, at);
+            } else if (event.type == SDL_FINGERMOTION) {
+                tracker.Move(source, at);
+            } else {
+                tracker.Release(source, at);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// Window units count rows from the top; a mouse position names a pixel, taken at its centre.
+Vector2 EventPump::FromWindow(float x, float y) const {
+    const float scaleX = static_cast<float>(space.pixelWidth) / static_cast<float>(space.width);
+    const float scaleY = static_cast<float>(space.pixelHeight) / static_cast<float>(space.height);
+    return {(x + 0.5f) * scaleX, static_cast<float>(space.pixelHeight) - (y + 0.5f) * scaleY};
+}
+
+Vector2 EventPump::FromNormalized(float x, float y) const {
+    return {x * static_cast<float>(space.pixelWidth), (1.0f - y) * static_cast<float>(space.pixelHeight)};
+}
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+#include "engine/backend/FontAtlas.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "engine/scene/EngineError.h"
+
+namespace engine {
+namespace {
+
+// Keeps neighbouring glyphs from bleeding into each other when sampled.
+constexpr int Padding = 1;
+
+const std::filesystem::path SystemFonts[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/TTF/DejaVuSans.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf",
+    "/usr/local/share/fonts/DejaVuSans.ttf",
+};
+
+float FromFixed(FT_Pos value) { return static_cast<float>(value) / 64.0f; }
+
+void ZeroTexture(unsigned texture) {
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(FontAtlas::Size) * FontAtlas::Size, 0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::Size, FontAtlas::Size, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 zeros.data());
+}
+
+}  // namespace
+
+FontAtlas::FontAtlas(const std::filesystem::path& fontFile) {
+    if (FT_Init_FreeType(&library) != 0) throw EngineError("FreeType can't start.");
+    if (FT_New_Face(library, fontFile.c_str(), 0, &face) != 0) {
+        FT_Done_FreeType(library);
+        throw EngineError("The font file " + fontFile.string() + " can't be read as a font.");
+    }
+    glGenTextures(1, &texture);
+    ZeroTexture(texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Sampled as white with the coverage as alpha, so text goes through the same shader as images.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+}
+
+FontAtlas::~FontAtlas() {
+    glDeleteTextures(1, &texture);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+
+std::optional<std::filesystem::path> FontAtlas::FindSystemFont() {
+    std::error_code error;
+    for (const auto& candidate : SystemFonts)
+        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+    return std::nullopt;
+}
+
+std::string FontAtlas::SearchedPlaces() {
+    std::string places;
+    for (const auto& candidate : SystemFonts) places += (places.empty() ? "" : ", ") + candidate.string();
+    return places;
+}
+
+bool FontAtlas::SetSize(int pixelSize) {
+    if (pixelSize == currentSize) return true;
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
+    currentSize = pixelSize;
+    return true;
+}
+
+FontMetrics FontAtlas::Metrics(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, MaxPixelSize);
+    if (const auto found = metrics.find(pixelSize); found != metrics.end()) return found->second;
+    if (!SetSize(pixelSize)) return {};
+    const FT_Size_Metrics& size = face->size->metrics;
+    const FontMetrics result{FromFixed(size.ascender), FromFixed(size.descender), FromFixed(size.height)};
+    metrics.emplace(pixelSize, result);
+    return result;
+}
+
+const Glyph* FontAtlas::Find(char32_t codePoint, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, MaxPixelSize);
+    const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | codePoint;
+    if (const auto found = glyphs.find(key); found != glyphs.end()) return &found->second;
+    // A code point the font lacks shows as the font's missing-glyph box.
+    if (!SetSize(pixelSize) || FT_Load_Char(face, codePoint, FT_LOAD_RENDER) != 0) return nullptr;
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    Glyph glyph;
+    glyph.width = static_cast<int>(bitmap.width);
+    glyph.height = static_cast<int>(bitmap.rows);
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    glyph.advance = FromFixed(slot->advance.x);
+    if (glyph.width > 0 && glyph.height > 0) {
+        if (!Place(glyph.width, glyph.height, glyph.atlasX, glyph.atlasY)) return nullptr;
+        scratch.resize(static_cast<std::size_t>(glyph.width) * glyph.height);
+        for (int row = 0; row < glyph.height; ++row) {
+            const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+            std::copy(source, source + glyph.width, scratch.begin() + static_cast<std::ptrdiff_t>(row) * glyph.width);
+        }
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, glyph.atlasX, glyph.atlasY, glyph.width, glyph.height, GL_RED,
+                        GL_UNSIGNED_BYTE, scratch.data());
+    }
+    return &glyphs.emplace(key, glyph).first->second;
+}
+
+bool FontAtlas::Place(int width, int height, int& x, int& y) {
+    if (width + 2 * Padding > Size || height + 2 * Padding > Size) return false;
+    if (shelfX + width + 2 * Padding > Size) {
+        shelfY += shelfHeight;
+        shelfX = 0;
+        shelfHeight = 0;
+    }
+    if (shelfY + height + 2 * Padding > Size) return false;
+    x = shelfX + Padding;
+    y = shelfY + Padding;
+    shelfX += width + 2 * Padding;
+    shelfHeight = std::max(shelfHeight, height + 2 * Padding);
+    return true;
+}
+
+void FontAtlas::Clear() {
+    glyphs.clear();
+    shelfX = shelfY = shelfHeight = 0;
+    ZeroTexture(texture);
+}
+
+}  // namespace engine

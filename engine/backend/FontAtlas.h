@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
+
+namespace engine {
+
+// One rasterized glyph: where it sits in the atlas (pixels, rows from the top) and how it is placed on a
+// baseline (pixels, y up).
+struct Glyph {
+    int atlasX = 0;
+    int atlasY = 0;
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int top = 0;
+    float advance = 0.0f;
+};
+
+struct FontMetrics {
+    float ascender = 0.0f;
+    float descender = 0.0f;
+    float lineHeight = 0.0f;
+};
+
+// A font file's glyphs rendered with FreeType at the pixel sizes asked for, packed into one single-channel
+// texture that samples as white with the glyph's coverage as alpha. When the atlas is full the caller clears it
+// and asks again.
+class FontAtlas {
+public:
+    static constexpr int Size = 1024;
+    static constexpr int MaxPixelSize = 256;
+
+    // Throws EngineError naming the file when it can't be read as a font.
+    explicit FontAtlas(const std::filesystem::path& fontFile);
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    // The first of the usual places that holds the system's sans-serif font (fonts-dejavu-core), if any.
+    static std::optional<std::filesystem::path> FindSystemFont();
+    // Those places, for the error that says none held it.
+    static std::string SearchedPlaces();
+
+    // The glyph of a code point at a pixel size (clamped to 1..MaxPixelSize), rendered on first use; null when
+    // the atlas has no room left for it.
+    const Glyph* Find(char32_t codePoint, int pixelSize);
+    FontMetrics Metrics(int pixelSize);
+    void Clear();
+    unsigned Texture() const { return texture; }
+
+private:
+    bool SetSize(int pixelSize);
+    bool Place(int width, int height, int& x, int& y);
+
+    FT_LibraryRec_* library = nullptr;
+    FT_FaceRec_* face = nullptr;
+    int currentSize = 0;
+    std::unordered_map<std::uint64_t, Glyph> glyphs;
+    std::unordered_map<int, FontMetrics> metrics;
+    unsigned texture = 0;
+    // Shelf packing: glyphs fill rows left to right; a row is as tall as its tallest glyph.
+    int shelfX = 0;
+    int shelfY = 0;
+    int shelfHeight = 0;
+    std::vector<std::uint8_t> scratch;
+};
+
+}  // namespace engine

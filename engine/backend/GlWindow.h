@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "engine/backend/BackendSettings.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+// The SDL window and its OpenGL context: desktop OpenGL 3.3 core where there is one, OpenGL ES 3.0 where not;
+// the renderer keeps to what both have. Headless, the window lives on SDL's offscreen driver and nothing
+// is shown.
+class GlWindow {
+public:
+    // Throws EngineError saying why when no window or no GL context can be made.
+    explicit GlWindow(const BackendSettings& settings);
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    bool Headless() const { return headless; }
+    bool IsGles() const;
+    std::uint32_t WindowId() const;
+
+    // Size in the window system's units (which mouse events use) and in pixels (which GL draws), differing
+    // on a high-density display.
+    int Width() const;
+    int Height() const;
+    int PixelWidth() const;
+    int PixelHeight() const;
+    float Dpi() const;
+
+    // Shows the frame. A window waits for the display (vsync) and, with a target frame rate above zero, no
+    // less than one period of that rate since the last frame; a headless run never waits.
+    void Present(int targetFrameRate);
+
+private:
+    void Open(const BackendSettings& settings);
+    bool TryContext(const BackendSettings& settings, int width, int height, bool gles, int samples);
+    void DestroyWindow();
+
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+    bool headless = false;
+    std::chrono::steady_clock::time_point nextFrame{};
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+// The GL buffers of the meshes drawn, kept in step with them: a mesh whose positions changed (the slime,
+// every frame it moves) is uploaded again before it is drawn, one whose triangles changed gets new indices.
+class MeshCache {
+public:
+    MeshCache() = default;
+    ~MeshCache();
+    MeshCache(const MeshCache&) = delete;
+    MeshCache& operator=(const MeshCache&) = delete;
+
+    // Binds the mesh's vertex array, up to date, and gives its index count; 0 (nothing bound) for an empty mesh.
+    int Bind(const MeshRef& mesh);
+
+    // Frees the buffers of meshes that no longer exist.
+    void Sweep();
+
+private:
+    struct Buffers {
+        std::weak_ptr<const Mesh> mesh;
+        unsigned vertexArray = 0;
+        unsigned positions = 0;
+        unsigned normals = 0;
+        unsigned uv = 0;
+        unsigned indices = 0;
+        std::uint64_t version = UINT64_MAX;
+        std::uint64_t trianglesVersion = UINT64_MAX;
+        int indexCount = 0;
+        bool hasNormals = false;
+        bool hasUv = false;
+    };
+
+    static Buffers Create(const MeshRef& mesh);
+    static void Upload(Buffers& buffers, const Mesh& mesh);
+    static void Delete(const Buffers& buffers);
+
+    std::unordered_map<const Mesh*, Buffers> meshes;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/backend/GlProgram.h"
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+
+namespace engine {
+
+// Texture coordinates of a quad's corners: (u0, v0) at its bottom left, (u1, v1) at its top right.
+struct QuadUv {
+    float u0 = 0.0f;
+    float v0 = 0.0f;
+    float u1 = 1.0f;
+    float v1 = 1.0f;
+};
+
+// Draws tinted, textured rectangles in screen pixels (origin bottom left), as few draw calls as the changes of
+// texture, clip and blending allow. Quads are drawn in the order they are given.
+class QuadBatch {
+public:
+    QuadBatch();
+    ~QuadBatch();
+    QuadBatch(const QuadBatch&) = delete;
+    QuadBatch& operator=(const QuadBatch&) = delete;
+
+    // Starts drawing over a screen of this size, alpha-blended, unclipped.
+    void Begin(int pixelWidth, int pixelHeight);
+    void SetTexture(unsigned texture);
+    // Only what lies inside the rectangle is drawn; null draws everywhere.
+    void SetClip(const Rect* clip);
+    void SetBlending(bool blend);
+    void Add(const Rect& rect, const QuadUv& uv, Color color);
+    // Draws what was added; also at every change of state and when the buffer is full.
+    void Flush();
+
+private:
+    struct Vertex {
+        float x, y, u, v, r, g, b, a;
+    };
+
+    GlProgram program;
+    int projection;
+    unsigned vertexArray = 0;
+    unsigned vertexBuffer = 0;
+    unsigned indexBuffer = 0;
+    std::vector<Vertex> vertices;
+    unsigned texture = 0;
+    bool clipping = false;
+    Rect clip;
+    bool blending = true;
+};
+
+}  // namespace engine

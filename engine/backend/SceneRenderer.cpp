@@ -1,0 +1,180 @@
+#include "engine/backend/SceneRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/backend/TextureCache.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* VertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* FragmentShader = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec4 uBaseColor;
+uniform vec3 uSpecularColor;
+uniform float uGlossiness;
+uniform vec4 uRimColor;
+uniform float uRimPower;
+uniform bool uHasTexture;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+    vec3 normal = normalize(vNormal);
+    // Seen from behind (the far side of a thin sheet), the surface faces the eye all the same.
+    if (dot(normal, toEye) < 0.0) normal = -normal;
+    vec4 base = uBaseColor;
+    if (uHasTexture) base *= texture(uTexture, vUv);
+
+    const float wrap = 0.4;
+    float diffuse = max((dot(normal, uLightDirection) + wrap) / (1.0 + wrap), 0.0);
+    // A brighter sky than ground, so that faces turned away from the key light keep their shape.
+    vec3 ambient = mix(vec3(0.22), vec3(0.38), normal.y * 0.5 + 0.5);
+
+    float shininess = exp2(2.0 + 9.0 * clamp(uGlossiness, 0.0, 1.0));
+    vec3 halfway = normalize(uLightDirection + toEye);
+    float facing = 1.0 - max(dot(normal, toEye), 0.0);
+    // A wet surface reflects more at grazing angles.
+    float fresnel = 0.7 + 0.3 * pow(facing, 5.0);
+    float highlight = pow(max(dot(normal, halfway), 0.0), shininess) * (0.5 + 1.5 * uGlossiness) * fresnel;
+    float rim = pow(facing, max(uRimPower, 0.01));
+
+    vec3 color = base.rgb * (ambient + 0.8 * diffuse) + uSpecularColor * highlight + uRimColor.rgb * uRimColor.a * rim;
+    fragColor = vec4(color, base.a);
+}
+)";
+
+// The key light comes from above, left and in front, where the viewer is.
+const Vector3 TowardsLight = Vector3{-0.35f, 0.6f, -0.75f}.Normalized();
+
+// What a renderer without a material shows: a plain light grey.
+const Material& DefaultMaterial() {
+    static const Material material = [] {
+        Material grey;
+        grey.name = "Default";
+        grey.baseColor = {0.8f, 0.8f, 0.8f, 1.0f};
+        return grey;
+    }();
+    return material;
+}
+
+void NormalMatrix(const Matrix4x4& model, float out[9]) {
+    const Matrix4x4 inverse = model.Inverse();
+    // The transpose of the inverse, upper 3 x 3, column-major.
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row) out[column * 3 + row] = inverse.At(column, row);
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(TextureCache& textures)
+    : textures(textures), program("mesh", VertexShader, FragmentShader) {
+    model = program.Uniform("uModel");
+    viewProjection = program.Uniform("uViewProjection");
+    normalMatrix = program.Uniform("uNormalMatrix");
+    cameraPosition = program.Uniform("uCameraPosition");
+    lightDirection = program.Uniform("uLightDirection");
+    baseColor = program.Uniform("uBaseColor");
+    specularColor = program.Uniform("uSpecularColor");
+    glossiness = program.Uniform("uGlossiness");
+    rimColor = program.Uniform("uRimColor");
+    rimPower = program.Uniform("uRimPower");
+    hasTexture = program.Uniform("uHasTexture");
+    texture = program.Uniform("uTexture");
+}
+
+void SceneRenderer::Render(World& world, int pixelWidth, int pixelHeight) {
+    glViewport(0, 0, pixelWidth, pixelHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    const auto& cameras = world.Get<Cameras>().All();
+    const Color background = cameras.empty() ? Color::Black() : cameras.front()->backgroundColor;
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    program.Use();
+    glUniform1i(texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform3f(lightDirection, TowardsLight.x, TowardsLight.y, TowardsLight.z);
+    // The slime is a single sheet, seen from whichever side faces the camera.
+    glDisable(GL_CULL_FACE);
+    for (const Camera* camera : cameras) {
+        if (camera != cameras.front()) glClear(GL_DEPTH_BUFFER_BIT);
+        const Matrix4x4 matrix = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
+        glUniformMatrix4fv(viewProjection, 1, GL_FALSE, matrix.m.data());
+        const Vector3 eye = camera->GetTransform().Position();
+        glUniform3f(cameraPosition, eye.x, eye.y, eye.z);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_BLEND);
+        DrawMeshes(world, false);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawMeshes(world, true);
+        glDepthMask(GL_TRUE);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::DrawMeshes(World& world, bool translucent) {
+    for (const auto& object : world.Objects()) {
+        if (!object->ActiveInHierarchy()) continue;
+        const auto* renderer = object->GetComponent<MeshRenderer>();
+        const auto* filter = object->GetComponent<MeshFilter>();
+        if (!renderer || !filter || !renderer->IsEnabled()) continue;
+        const MaterialRef shared = renderer->SharedMaterial();
+        const Material& material = shared ? *shared : DefaultMaterial();
+        if ((material.baseColor.a < 1.0f) != translucent) continue;
+        const int indexCount = meshes.Bind(filter->SharedMesh());
+        if (indexCount == 0) continue;
+        const Matrix4x4 matrix = object->GetTransform().LocalToWorldMatrix();
+        float normals[9];
+        NormalMatrix(matrix, normals);
+        glUniformMatrix4fv(model, 1, GL_FALSE, matrix.m.data());
+        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, normals);
+        SetMaterial(material);
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void SceneRenderer::SetMaterial(const Material& material) {
+    const Color& base = material.baseColor;
+    glUniform4f(baseColor, base.r, base.g, base.b, base.a);
+    glUniform3f(specularColor, material.specularColor.r, material.specularColor.g, material.specularColor.b);
+    glUniform1f(glossiness, material.glossiness);
+    glUniform4f(rimColor, material.rimColor.r, material.rimColor.g, material.rimColor.b, material.rimColor.a);
+    glUniform1f(rimPower, material.rimPower);
+    glUniform1i(hasTexture, material.texture ? 1 : 0);
+    if (material.texture) glBindTexture(GL_TEXTURE_2D, textures.Get(material.texture));
+}
+
+}  // namespace engine

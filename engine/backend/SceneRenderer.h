@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/backend/GlProgram.h"
+#include "engine/backend/MeshCache.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+class TextureCache;
+class World;
+
+// Draws every shown mesh renderer through every enabled camera, in the order they were enabled, the first
+// camera clearing the screen to its background. One shader serves every material: a base colour times the
+// optional texture, lit by a fixed key light with wrapped diffuse (light seeps past the terminator, as into a
+// soft, translucent body), a glossy highlight whose size follows the glossiness, and a rim light at the
+// silhouette. Opaque surfaces first, then those whose base colour lets light through, blended.
+class SceneRenderer {
+public:
+    explicit SceneRenderer(TextureCache& textures);
+
+    void Render(World& world, int pixelWidth, int pixelHeight);
+    MeshCache& Meshes() { return meshes; }
+
+private:
+    void DrawMeshes(World& world, bool translucent);
+    void SetMaterial(const Material& material);
+
+    TextureCache& textures;
+    MeshCache meshes;
+    GlProgram program;
+    int model, viewProjection, normalMatrix, cameraPosition, lightDirection;
+    int baseColor, specularColor, glossiness, rimColor, rimPower, hasTexture, texture;
+};
+
+}  // namespace engine

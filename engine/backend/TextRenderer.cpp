@@ -1,0 +1,106 @@
+#include "engine/backend/TextRenderer.h"
+
+#include <cmath>
+
+#include "engine/backend/FontAtlas.h"
+#include "engine/backend/QuadBatch.h"
+#include "engine/backend/Utf8.h"
+
+namespace engine {
+
+TextRenderer::TextRenderer(FontAtlas* font, QuadBatch& batch) : font(font), batch(batch) {}
+
+void TextRenderer::Draw(std::string_view text, const Rect& rect, const TextStyle& style) {
+    if (!font || text.empty() || style.pixelSize <= 0) return;
+    const int pixelSize = std::min(style.pixelSize, FontAtlas::MaxPixelSize);
+    FindGlyphs(text, pixelSize);
+    BreakLines(style, rect.width);
+
+    const FontMetrics metrics = font->Metrics(pixelSize);
+    const float block = static_cast<float>(lines.size() - 1) * metrics.lineHeight + metrics.ascender - metrics.descender;
+    float top = rect.YMax();
+    if (style.vertical == VerticalAlignment::Middle) top = rect.YMin() + (rect.height + block) * 0.5f;
+    if (style.vertical == VerticalAlignment::Bottom) top = rect.YMin() + block;
+
+    batch.SetTexture(font->Texture());
+    const float atlas = static_cast<float>(FontAtlas::Size);
+    float baseline = std::round(top - metrics.ascender);
+    for (const Line& line : lines) {
+        float pen = rect.XMin();
+        if (style.horizontal == HorizontalAlignment::Center) pen += (rect.width - line.width) * 0.5f;
+        if (style.horizontal == HorizontalAlignment::Right) pen += rect.width - line.width;
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            const Glyph* glyph = glyphs[i];
+            if (!glyph) continue;
+            if (glyph->width > 0 && glyph->height > 0) {
+                const float x = std::round(pen) + static_cast<float>(glyph->left);
+                const float y = baseline + static_cast<float>(glyph->top - glyph->height);
+                const QuadUv uv{static_cast<float>(glyph->atlasX) / atlas,
+                                static_cast<float>(glyph->atlasY + glyph->height) / atlas,
+                                static_cast<float>(glyph->atlasX + glyph->width) / atlas,
+                                static_cast<float>(glyph->atlasY) / atlas};
+                batch.Add({x, y, static_cast<float>(glyph->width), static_cast<float>(glyph->height)}, uv,
+                          style.color);
+            }
+            pen += glyph->advance;
+        }
+        baseline -= std::round(metrics.lineHeight);
+    }
+}
+
+void TextRenderer::FindGlyphs(std::string_view text, int pixelSize) {
+    codePoints.clear();
+    for (std::size_t offset = 0; offset < text.size();) codePoints.push_back(DecodeUtf8(text, offset));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        glyphs.clear();
+        bool full = false;
+        for (const char32_t code : codePoints) {
+            const Glyph* glyph = code == U'\n' ? nullptr : font->Find(code, pixelSize);
+            full = full || (!glyph && code != U'\n');
+            glyphs.push_back(glyph);
+        }
+        if (!full) return;
+        // The atlas ran out of room: what was queued still samples the old glyphs, so draw it before they go.
+        batch.Flush();
+        font->Clear();
+    }
+}
+
+void TextRenderer::BreakLines(const TextStyle& style, float width) {
+    lines.clear();
+    const bool wrap = style.wrap && width > 0.0f;
+    Line line;
+    std::size_t lastSpace = SIZE_MAX;
+    for (std::size_t i = 0; i < codePoints.size(); ++i) {
+        if (codePoints[i] == U'\n') {
+            line.end = i;
+            line.width = Advance(line.begin, line.end);
+            lines.push_back(line);
+            line = Line{i + 1};
+            lastSpace = SIZE_MAX;
+            continue;
+        }
+        if (wrap && i > line.begin && Advance(line.begin, i + 1) > width) {
+            // Break at the last space, which is dropped, or else before this letter.
+            const bool atSpace = lastSpace != SIZE_MAX && lastSpace > line.begin;
+            line.end = atSpace ? lastSpace : i;
+            line.width = Advance(line.begin, line.end);
+            lines.push_back(line);
+            line = Line{atSpace ? lastSpace + 1 : i};
+            lastSpace = SIZE_MAX;
+        }
+        if (codePoints[i] == U' ') lastSpace = i;
+    }
+    line.end = codePoints.size();
+    line.width = Advance(line.begin, line.end);
+    lines.push_back(line);
+}
+
+float TextRenderer::Advance(std::size_t begin, std::size_t end) const {
+    float advance = 0.0f;
+    for (std::size_t i = begin; i < end; ++i)
+        if (glyphs[i]) advance += glyphs[i]->advance;
+    return advance;
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/backend/TouchTracker.h"
+
+namespace engine {
+
+void TouchTracker::Press(Source source, Vector2 position) {
+    if (Find(source)) return;
+    // The mouse has finger 0 or nothing: a press while a touch holds it is not a second finger.
+    const std::size_t last = source == Mouse ? 1 : contacts.size();
+    for (std::size_t id = 0; id < last; ++id) {
+        Contact& contact = contacts[id];
+        if (contact.live) continue;
+        contact = Contact{source, position, position, true, true, false, TouchPhase::Ended};
+        return;
+    }
+}
+
+void TouchTracker::Move(Source source, Vector2 position) {
+    Contact* contact = Find(source);
+    if (contact) contact->position = position;
+}
+
+void TouchTracker::Release(Source source, Vector2 position) { End(source, position, TouchPhase::Ended); }
+
+void TouchTracker::CancelAll() {
+    for (Contact& contact : contacts) {
+        if (contact.live && !contact.ending) End(contact.source, contact.position, TouchPhase::Canceled);
+    }
+}
+
+void TouchTracker::End(Source source, Vector2 position, TouchPhase phase) {
+    Contact* contact = Find(source);
+    if (!contact) return;
+    contact->position = position;
+    contact->ending = true;
+    contact->endPhase = phase;
+}
+
+template <typename Self>
+auto* TouchTracker::FindIn(Self& self, Source source) {
+    for (auto& contact : self.contacts) {
+        // A contact whose end is pending no longer listens to its source, which may already press again.
+        if (contact.live && !contact.ending && contact.source == source) return &contact;
+    }
+    return static_cast<decltype(&self.contacts[0])>(nullptr);
+}
+
+TouchTracker::Contact* TouchTracker::Find(Source source) { return FindIn(*this, source); }
+
+const TouchTracker::Contact* TouchTracker::Find(Source source) const { return FindIn(*this, source); }
+
+void TouchTracker::Flush(Input& input) {
+    for (std::size_t id = 0; id < contacts.size(); ++id) {
+        Contact& contact = contacts[id];
+        if (!contact.live) continue;
+        Touch touch;
+        touch.fingerId = static_cast<int>(id);
+        touch.position = contact.position;
+        touch.deltaPosition = contact.position - contact.reported;
+        if (contact.began) {
+            // Began is reported where the finger is now; an end in the same frame waits for the next one.
+            touch.phase = TouchPhase::Began;
+            touch.deltaPosition = Vector2::Zero();
+            contact.began = false;
+        } else if (contact.ending) {
+            touch.phase = contact.endPhase;
+            contact.live = false;
+        } else {
+            touch.phase = touch.deltaPosition == Vector2::Zero() ? TouchPhase::Stationary : TouchPhase::Moved;
+        }
+        contact.reported = contact.position;
+        input.QueueTouch(touch);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/input/Input.h"
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+// Turns contacts reported one event at a time (touch-screen fingers, the mouse) into the engine's touches:
+// one per finger per frame, with a finger id that stays the same from press to release and the phase of
+// that frame. Ids are the lowest free ones, so the first finger down is 0. The mouse acts as finger 0
+// and only while that id is free; an id is free again only in the frame after its release was reported, so a
+// touch and the mouse never both drive finger 0 in one frame. A press and its release within one frame are
+// reported as Began then, and Ended in the next frame. Positions are pixels, origin bottom left.
+class TouchTracker {
+public:
+    // Where a contact comes from: a touch device and its finger, or the mouse.
+    struct Source {
+        std::int64_t device = 0;
+        std::int64_t finger = 0;
+        constexpr bool operator==(const Source&) const = default;
+    };
+    static constexpr Source Mouse{-1, -1};
+
+    void Press(Source source, Vector2 position);
+    void Move(Source source, Vector2 position);
+    void Release(Source source, Vector2 position);
+    // Every contact ends as canceled (the window lost the focus, the system took the touches).
+    void CancelAll();
+    bool IsPressed(Source source) const { return Find(source) != nullptr; }
+
+    // Queues this frame's touches and starts the next frame.
+    void Flush(Input& input);
+
+private:
+    struct Contact {
+        Source source;
+        Vector2 position;
+        Vector2 reported;
+        bool live = false;
+        bool began = false;
+        // Released (or canceled) since the last frame; the slot stays taken until that is reported.
+        bool ending = false;
+        TouchPhase endPhase = TouchPhase::Ended;
+    };
+
+    Contact* Find(Source source);
+    const Contact* Find(Source source) const;
+    template <typename Self>
+    static auto* FindIn(Self& self, Source source);
+    void End(Source source, Vector2 position, TouchPhase phase);
+
+    std::array<Contact, Input::MaxTouches> contacts{};
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+class QuadBatch;
+class TextRenderer;
+class TextureCache;
+class World;
+
+// Draws the user interface over the scene: the canvases' graphics in their draw order (images with their
+// sprites and tints, texts, particles), and after the immediate-mode pass what it recorded.
+class UiRenderer {
+public:
+    UiRenderer(QuadBatch& batch, TextRenderer& text, TextureCache& textures);
+
+    void DrawCanvases(World& world, int pixelWidth, int pixelHeight);
+    void DrawImmediate(World& world, int pixelWidth, int pixelHeight);
+
+private:
+    void DrawImage(const UiDrawItem& item);
+    void DrawText(const UiDrawItem& item);
+    void DrawParticles(const UiDrawItem& item);
+
+    QuadBatch& batch;
+    TextRenderer& text;
+    TextureCache& textures;
+    std::vector<UiDrawItem> items;
+};
+
+}  // namespace engine

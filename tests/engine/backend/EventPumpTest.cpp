@@ -1,0 +1,203 @@
+#include "engine/backend/EventPump.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::TouchPhase;
+using engine::Vector2;
+
+// A 100 x 200 window on a display of two pixels per unit: 200 x 400 pixels.
+constexpr engine::PointerSpace Space{100, 200, 200, 400};
+
+struct Seen {
+    int finger;
+    TouchPhase phase;
+    Vector2 position;
+    bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& seen, std::ostream* out) {
+    *out << "{finger " << seen.finger << ", phase " << static_cast<int>(seen.phase) << ", " << seen.position.x << ", "
+         << seen.position.y << "}";
+}
+
+// Events pushed into SDL's own queue, pumped as a frame of the backend pumps them.
+class EventPumpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        pump.SetSpace(Space);
+    }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+
+    static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+    static void Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 7) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.touchId = device;
+        event.tfinger.fingerId = finger;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        Push(event);
+    }
+
+    static void Button(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.which = which;
+        event.button.button = button;
+        event.button.x = x;
+        event.button.y = y;
+        Push(event);
+    }
+
+    static void Motion(int x, int y, Uint32 which = 0) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.which = which;
+        event.motion.x = x;
+        event.motion.y = y;
+        Push(event);
+    }
+
+    static void Key(SDL_Keycode key, Uint8 repeat = 0) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = key;
+        event.key.repeat = repeat;
+        Push(event);
+    }
+
+    static void Window(SDL_WindowEventID what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        Push(event);
+    }
+
+    // Pumps and runs one frame; the touches the world's components see in it.
+    std::vector<Seen> Frame() {
+        pump.Pump(test.World());
+        test.Step();
+        std::vector<Seen> seen;
+        for (const engine::Touch& touch : test.World().GetInput().Touches())
+            seen.push_back({touch.fingerId, touch.phase, touch.position});
+        return seen;
+    }
+
+    squish::testing::TestWorld test;
+    engine::EventPump pump;
+};
+
+using Touches = std::vector<Seen>;
+
+TEST_F(EventPumpTest, FingersKeepTheirIdsThroughTheFivePhasesInPixelsFromTheBottomLeft) {
+    Finger(SDL_FINGERDOWN, 501, 0.25f, 0.25f);
+    Finger(SDL_FINGERDOWN, 502, 0.5f, 0.75f);
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Began, {50, 300}}, {1, TouchPhase::Began, {100, 100}}}));
+
+    Finger(SDL_FINGERMOTION, 502, 0.5f, 0.5f);
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Stationary, {50, 300}}, {1, TouchPhase::Moved, {100, 200}}}));
+    EXPECT_EQ(test.World().GetInput().Touches()[1].deltaPosition, (Vector2{0, 100}));
+
+    Finger(SDL_FINGERUP, 501, 0.25f, 0.3f);
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Ended, {50, 280}}, {1, TouchPhase::Canceled, {100, 200}}}));
+    EXPECT_EQ(Frame(), Touches{});
+
+    // Freed ids are handed out again, lowest first.
+    Finger(SDL_FINGERDOWN, 503, 0.0f, 0.0f);
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Began, {0, 400}}}));
+}
+
+TEST_F(EventPumpTest, PressAndReleaseInOneFrameShowBothPhasesAndTheIdIsNotReusedMeanwhile) {
+    Finger(SDL_FINGERDOWN, 501, 0.5f, 0.5f);
+    Finger(SDL_FINGERUP, 501, 0.5f, 0.5f);
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Began, {100, 200}}}));
+    Finger(SDL_FINGERDOWN, 502, 0.1f, 0.5f);
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Ended, {100, 200}}, {1, TouchPhase::Began, {20, 200}}}));
+}
+
+TEST_F(EventPumpTest, MouseIsFingerZeroFromPressThroughDragToRelease) {
+    Motion(10, 20);
+    EXPECT_EQ(Frame(), Touches{});
+    // A pixel at the centre of the unit the mouse names.
+    EXPECT_EQ(test.World().GetInput().MousePosition(), (engine::Vector3{21, 359, 0}));
+
+    Button(SDL_MOUSEBUTTONDOWN, 10, 20);
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Began, {21, 359}}}));
+    Motion(30, 20);
+    Motion(40, 60);
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Moved, {81, 279}}}));
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Stationary, {81, 279}}}));
+    Button(SDL_MOUSEBUTTONUP, 40, 60);
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Ended, {81, 279}}}));
+    EXPECT_EQ(Frame(), Touches{});
+    // Other buttons are no finger.
+    Button(SDL_MOUSEBUTTONDOWN, 10, 20, 0, SDL_BUTTON_RIGHT);
+    EXPECT_EQ(Frame(), Touches{});
+}
+
+TEST_F(EventPumpTest, TouchAndMouseNeverBothDriveFingerZero) {
+    // A touch holds finger 0: the mouse press is no second finger 0.
+    Finger(SDL_FINGERDOWN, 501, 0.5f, 0.5f);
+    Button(SDL_MOUSEBUTTONDOWN, 10, 20);
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Began, {100, 200}}}));
+    Motion(30, 40);
+    Button(SDL_MOUSEBUTTONUP, 30, 40);
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Stationary, {100, 200}}}));
+
+    // The mouse is released in the frame a touch lands: the touch takes the next id.
+    Finger(SDL_FINGERUP, 501, 0.5f, 0.5f);
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Ended, {100, 200}}}));
+    Button(SDL_MOUSEBUTTONDOWN, 10, 20);
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Began, {21, 359}}}));
+    Button(SDL_MOUSEBUTTONUP, 10, 20);
+    Finger(SDL_FINGERDOWN, 502, 0.5f, 0.5f);
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Ended, {21, 359}}, {1, TouchPhase::Began, {100, 200}}}));
+}
+
+TEST_F(EventPumpTest, EventsThatSdlMadeUpFromTheOtherDeviceAreLeftOut) {
+    Finger(SDL_FINGERDOWN, 501, 0.5f, 0.5f);
+    Button(SDL_MOUSEBUTTONDOWN, 50, 100, SDL_TOUCH_MOUSEID);
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Began, {100, 200}}}));
+    Finger(SDL_FINGERUP, 501, 0.5f, 0.5f);
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Ended, {100, 200}}}));
+
+    Button(SDL_MOUSEBUTTONDOWN, 10, 20);
+    Finger(SDL_FINGERDOWN, 0, 0.05f, 0.1f, SDL_MOUSE_TOUCHID);
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Began, {21, 359}}}));
+}
+
+TEST_F(EventPumpTest, EscapeBackAndSAreKeyPressesOnceAndClosingTheWindowQuits) {
+    Key(SDLK_ESCAPE);
+    Key(SDLK_s);
+    Key(SDLK_a);
+    Frame();
+    EXPECT_TRUE(test.World().GetInput().GetKeyDown(engine::KeyCode::Escape));
+    EXPECT_TRUE(test.World().GetInput().GetKeyDown(engine::KeyCode::S));
+    // A key held down repeats; that is no new press.
+    Key(SDLK_s, 1);
+    Frame();
+    EXPECT_FALSE(test.World().GetInput().GetKeyDown(engine::KeyCode::S));
+    Key(SDLK_AC_BACK);
+    Frame();
+    EXPECT_TRUE(test.World().GetInput().GetKeyDown(engine::KeyCode::Escape));
+
+    EXPECT_TRUE(pump.Pump(test.World()));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    EXPECT_FALSE(pump.Pump(test.World()));
+    EXPECT_TRUE(test.World().QuitRequested());
+}
+
+}  // namespace

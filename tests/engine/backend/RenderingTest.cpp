@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SlimeMeshBuilder.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/backend/BackendFixture.h"
+#include "tests/support/AllocationCounter.h"
+
+namespace {
+
+using backendtest::BackendTest;
+using backendtest::Brightness;
+using backendtest::Near;
+using engine::Color;
+using engine::Vector3;
+
+const Color Background{0.1f, 0.2f, 0.3f, 1.0f};
+
+// A square of two triangles in local x-y, facing -z (towards a camera in front of it).
+std::shared_ptr<engine::Mesh> Square(float half) {
+    auto mesh = std::make_shared<engine::Mesh>("square");
+    const Vector3 corners[] = {{-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
+    mesh->SetVertices(corners);
+    mesh->SetTriangles({0, 2, 1, 0, 3, 2});
+    mesh->RecalculateNormals();
+    return mesh;
+}
+
+engine::MaterialRef Plain(Color color) {
+    auto material = std::make_shared<engine::Material>();
+    material->baseColor = color;
+    material->specularColor = Color::Black();
+    return material;
+}
+
+engine::Camera& AddCamera(engine::World& world) {
+    engine::GameObject& object = world.CreateGameObject("camera");
+    object.GetTransform().SetPosition({0, 0, -10});
+    auto& camera = object.AddComponent<engine::Camera>();
+    camera.backgroundColor = Background;
+    return camera;
+}
+
+engine::GameObject& AddMesh(engine::World& world, engine::MeshRef mesh, engine::MaterialRef material, Vector3 at) {
+    engine::GameObject& object = world.CreateGameObject("mesh");
+    object.GetTransform().SetPosition(at);
+    object.AddComponent<engine::MeshFilter>().SetSharedMesh(std::move(mesh));
+    object.AddComponent<engine::MeshRenderer>().SetSharedMaterials({std::move(material)});
+    return object;
+}
+
+engine::Vector2 OnScreen(const engine::Camera& camera, Vector3 world) {
+    const Vector3 screen = camera.WorldToScreenPoint(world);
+    return {screen.x, screen.y};
+}
+
+Color At(const engine::FrameImage& image, engine::Vector2 point) {
+    return image.At(static_cast<int>(point.x), static_cast<int>(point.y));
+}
+
+TEST_F(BackendTest, MeshIsDrawnWhereTheCameraProjectsItAndLitByItsNormals) {
+    engine::Camera* camera = nullptr;
+    engine::GameObject* turned = nullptr;
+    test.Load([&](engine::World& world) {
+        camera = &AddCamera(world);
+        AddMesh(world, Square(1.0f), Plain({0.8f, 0.2f, 0.2f, 1}), {1.5f, 2.0f, 0});
+        // The same square turned away from the light, which comes from the upper left.
+        turned = &AddMesh(world, Square(1.0f), Plain({0.8f, 0.2f, 0.2f, 1}), {-1.5f, -2.0f, 0});
+        turned->GetTransform().SetRotation(engine::Quaternion::Euler(0, -60, 0));
+    });
+    const engine::FrameImage image = Frame();
+    ASSERT_EQ(image.width, Width);
+    ASSERT_EQ(image.height, Height);
+
+    const Color centre = At(image, OnScreen(*camera, {1.5f, 2.0f, 0}));
+    EXPECT_GT(centre.r, 0.5f);
+    EXPECT_LT(centre.g, 0.35f);
+    // Inside and outside each edge of the square, as the camera projects it.
+    for (const Vector3 offset : {Vector3{0.9f, 0, 0}, Vector3{-0.9f, 0, 0}, Vector3{0, 0.9f, 0}, Vector3{0, -0.9f, 0}}) {
+        const Vector3 inside = Vector3{1.5f, 2.0f, 0} + offset;
+        const Vector3 outside = Vector3{1.5f, 2.0f, 0} + offset * 1.25f;
+        EXPECT_TRUE(Near(At(image, OnScreen(*camera, inside)), centre, 0.05f)) << inside.x << ", " << inside.y;
+        EXPECT_TRUE(Near(At(image, OnScreen(*camera, outside)), Background)) << outside.x << ", " << outside.y;
+    }
+    const Color away = At(image, OnScreen(*camera, {-1.5f, -2.0f, 0}));
+    EXPECT_FALSE(Near(away, Background));
+    EXPECT_LT(Brightness(away), Brightness(centre) - 0.1f);
+}
+
+TEST_F(BackendTest, SlimeMaterialShowsAHighlightAndARim) {
+    engine::Camera* camera = nullptr;
+    test.Load([&](engine::World& world) {
+        camera = &AddCamera(world);
+        auto slime = std::make_shared<engine::Material>();
+        slime->baseColor = {0.2f, 0.6f, 0.3f, 1};
+        slime->glossiness = 0.8f;
+        slime->specularColor = {1, 1, 1, 1};
+        slime->rimColor = {0.6f, 0.9f, 1.0f, 1};
+        slime->rimPower = 2.0f;
+        auto mesh = std::make_shared<engine::Mesh>(engine::SlimeMeshBuilder::Build(
+            {.columns = 48, .rows = 48, .width = 6, .height = 6, .depth = 1.5f, .roundness = 1.0f}));
+        AddMesh(world, mesh, slime, {0, 0, 0});
+    });
+    const engine::FrameImage image = Frame();
+    float brightest = 0.0f;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) brightest = std::max(brightest, Brightness(image.At(x, y)));
+    const Color middle = At(image, OnScreen(*camera, {0, 0, -1.5f}));
+    EXPECT_GT(middle.g, middle.r);
+    // The gloss shows as a highlight far brighter than the body's green.
+    EXPECT_GT(brightest, Brightness(middle) + 0.25f);
+    // Towards the silhouette the rim light turns the green towards its own pale blue.
+    const Color edge = At(image, OnScreen(*camera, {2.85f, 0, -0.1f}));
+    EXPECT_GT(edge.b, middle.b + 0.1f);
+}
+
+// A 2 x 2 texture: red top left, green top right, blue bottom left, white bottom right.
+engine::TextureRef Quadrants() {
+    return std::make_shared<engine::Texture>(
+        "quadrants", 2, 2,
+        std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+}
+
+engine::RectTransform& Canvas(engine::World& world) {
+    engine::GameObject& object = world.CreateGameObjectWith<engine::RectTransform>("canvas");
+    object.AddComponent<engine::Canvas>().referenceResolution = {BackendTest::Width, BackendTest::Height};
+    return static_cast<engine::RectTransform&>(object.GetTransform());
+}
+
+engine::GameObject& Element(engine::World& world, engine::Transform& canvas, engine::Rect rect) {
+    engine::GameObject& object = world.CreateGameObjectWith<engine::RectTransform>("element", &canvas);
+    auto& transform = static_cast<engine::RectTransform&>(object.GetTransform());
+    transform.anchorMin = transform.anchorMax = transform.pivot = {0, 0};
+    transform.anchoredPosition = {rect.x, rect.y, 0};
+    transform.sizeDelta = {rect.width, rect.height};
+    return object;
+}
+
+TEST_F(BackendTest, SpriteFillsItsRectangleUprightAndTinted) {
+    test.Load([&](engine::World& world) {
+        AddCamera(world);
+        auto& image = Element(world, Canvas(world), {40, 100, 80, 60}).AddComponent<engine::Image>();
+        image.sprite = std::make_shared<engine::Sprite>(engine::Sprite{"quadrants", Quadrants(), {}});
+        image.color = {1, 1, 1, 1};
+        auto& tinted = Element(world, world.Find("canvas")->GetTransform(), {150, 100, 40, 40})
+                           .AddComponent<engine::Image>();
+        tinted.color = {1.0f, 0.5f, 0.0f, 1};
+    });
+    const engine::FrameImage image = Frame();
+    struct Case {
+        int x, y;
+        Color expected;
+    };
+    const Case cases[] = {{50, 150, {1, 0, 0}},   {110, 150, {0, 1, 0}},   {50, 110, {0, 0, 1}},
+                          {110, 110, {1, 1, 1}},  {38, 130, Background},   {122, 130, Background},
+                          {80, 98, Background},   {80, 162, Background},   {170, 120, {1.0f, 0.5f, 0.0f}}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(Near(image.At(c.x, c.y), c.expected)) << "at " << c.x << ", " << c.y << ": "
+                                                         << ::testing::PrintToString(image.At(c.x, c.y));
+    }
+}
+
+// The box around what differs from the background inside a region of the frame.
+struct Ink {
+    int left = INT_MAX, right = -1, bottom = INT_MAX, top = -1;
+};
+
+Ink InkIn(const engine::FrameImage& image, engine::Rect region, Color background) {
+    Ink ink;
+    for (int y = static_cast<int>(region.YMin()); y < static_cast<int>(region.YMax()); ++y) {
+        for (int x = static_cast<int>(region.XMin()); x < static_cast<int>(region.XMax()); ++x) {
+            if (Near(image.At(x, y), background, 0.2f)) continue;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ink.bottom = std::min(ink.bottom, y);
+            ink.top = std::max(ink.top, y);
+        }
+    }
+    return ink;
+}
+
+TEST_F(BackendTest, TextLabelsAreDrawnInsideTheirRectanglesWithTheirAlignment) {
+    struct Case {
+        engine::TextAlignment alignment;
+        // Where the ink sits in the room the box leaves beside it: 0 hugs the left, 1 the right.
+        float share;
+        engine::Rect box;
+    };
+    const Case cases[] = {{engine::TextAlignment::Left, 0.0f, {20, 300, 230, 60}},
+                          {engine::TextAlignment::Center, 0.5f, {20, 200, 230, 60}},
+                          {engine::TextAlignment::Right, 1.0f, {20, 100, 230, 60}}};
+    test.Load([&](engine::World& world) {
+        AddCamera(world);
+        engine::RectTransform& canvas = Canvas(world);
+        for (const Case& c : cases) {
+            auto& text = Element(world, canvas, c.box).AddComponent<engine::Text>();
+            text.SetText("Squish \xC3\xA9");
+            text.fontSize = 32;
+            text.alignment = c.alignment;
+            text.color = Color::White();
+        }
+    });
+    const engine::FrameImage image = Frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.alignment));
+        // The band around the box shows whether ink strays outside it.
+        const engine::Rect band{c.box.x - 15, c.box.y - 15, c.box.width + 30, c.box.height + 30};
+        const Ink ink = InkIn(image, band, Background);
+        ASSERT_GE(ink.right, 0) << "no ink";
+        EXPECT_GE(ink.left, c.box.XMin());
+        EXPECT_LT(ink.right, c.box.XMax());
+        EXPECT_GE(ink.bottom, c.box.YMin());
+        EXPECT_LT(ink.top, c.box.YMax());
+        const float width = static_cast<float>(ink.right - ink.left + 1);
+        EXPECT_GT(width, 90.0f);
+        EXPECT_LT(width, 170.0f);
+        EXPECT_NEAR((ink.bottom + ink.top) * 0.5f, c.box.Center().y, 6.0f);
+        EXPECT_NEAR(static_cast<float>(ink.left) - c.box.XMin(), (c.box.width - width) * c.share, 6.0f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BackendTest, ScreenshotIsThePngOfTheFrameAndAnUnwritablePathIsReported) {
+    test.Load([&](engine::World& world) {
+        AddCamera(world);
+        AddMesh(world, Square(2.0f), Plain({0.9f, 0.8f, 0.1f, 1}), {0, 0, 0});
+    });
+    const auto file = std::filesystem::path(::testing::TempDir()) / "backend_screenshot.png";
+    std::filesystem::remove(file);
+    backend->RequestScreenshot(file);
+    backend->RequestScreenshot("/nonexistent-dir/shot.png");
+    test.Step();
+
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 33u);
+    EXPECT_EQ(std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8), 0);
+    // The header's width and height, big-endian.
+    const auto word = [&](std::size_t at) { return bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3]; };
+    EXPECT_EQ(word(16), Width);
+    EXPECT_EQ(word(20), Height);
+    EXPECT_TRUE(test.Log().Contains("/nonexistent-dir/shot.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BackendTest, MissingFontIsReportedAndTheFrameStillDrawsWithoutText) {
+    engine::BackendSettings settings;
+    settings.width = Width;
+    settings.height = Height;
+    settings.headless = true;
+    settings.sound = false;
+    settings.fontFile = "/nonexistent/NoSuchFont.ttf";
+    Open(settings);
+    EXPECT_TRUE(test.Log().Contains("/nonexistent/NoSuchFont.ttf")) << ::testing::PrintToString(test.Log().Errors());
+    test.Load([&](engine::World& world) {
+        AddCamera(world);
+        auto& image = Element(world, Canvas(world), {10, 10, 50, 50}).AddComponent<engine::Image>();
+        image.color = Color::White();
+        Element(world, world.Find("canvas")->GetTransform(), {100, 100, 100, 50})
+            .AddComponent<engine::Text>()
+            .SetText("no font");
+    });
+    const engine::FrameImage image = Frame();
+    EXPECT_TRUE(Near(image.At(30, 30), Color::White()));
+    EXPECT_TRUE(Near(image.At(150, 125), Background));
+}
+
+TEST_F(BackendTest, SteadyFrameOfMeshesInterfaceAndTextAllocatesNothing) {
+    engine::Mesh* mesh = nullptr;
+    test.Load([&](engine::World& world) {
+        AddCamera(world);
+        auto owned = std::make_shared<engine::Mesh>(engine::SlimeMeshBuilder::Build({.columns = 32, .rows = 32}));
+        mesh = owned.get();
+        AddMesh(world, owned, Plain({0.5f, 0.8f, 0.5f, 1}), {0, 0, 0});
+        engine::RectTransform& canvas = Canvas(world);
+        Element(world, canvas, {10, 10, 50, 50}).AddComponent<engine::Image>().sprite =
+            std::make_shared<engine::Sprite>(engine::Sprite{"quadrants", Quadrants(), {}});
+        Element(world, canvas, {10, 100, 200, 50}).AddComponent<engine::Text>().SetText("Level 3");
+    });
+    test.Step(3);
+    squish::testing::AllocationScope scope;
+    for (int frame = 0; frame < 5; ++frame) {
+        // The slime moves every frame, so its buffers are written again.
+        mesh->VerticesForWriting()[0].z -= 0.01f;
+        test.Step();
+    }
+    EXPECT_EQ(scope.Count(), 0u);
+}
+
+}  // namespace
