@@ -9,7 +9,9 @@
 #include "game/core/EventKeys.h"
 #include "game/core/GameEventsSystem.h"
 #include "game/flow/GameController.h"
+#include "game/slime/MaterialsController.h"
 #include "game/store/UserSlimeScreen.h"
+#include "tests/game/slime/SlimeScene.h"
 #include "tests/game/store/StoreScene.h"
 #include "tests/support/ScopedPreferences.h"
 #include "tests/support/TestWorld.h"
@@ -46,20 +48,29 @@ Slime Defaults() {
             .bumpiness = 0.7f, .maxSlimeSpeed = 1.5f, .minSlimeSpeed = 0.2f, .useDirection = true};
 }
 
-// The editor over a catalogue of three slimes, with four sliders ranging 0 ... 200.
+// The editor over a catalogue of three slimes, with four sliders ranging 0 ... 200, each 800 wide, one above
+// the other; and the slime itself, whose deformer applies what the editor broadcasts.
 class UserSlimeScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test.Load([this](engine::World& world) {
             world.CreateGameObject("GameController").AddComponent<GameController>().slimes = catalogue.get();
+            slime.Build(world);
+            auto& materials = slime.slime->AddComponent<MaterialsController>();
+            materials.meshRenderer = slime.renderer;
+            slime.deformer->materialsController = &materials;
+
             engine::RectTransform& canvas = uitest::MakeCanvas(world);
             engine::GameObject& object = world.CreateGameObjectWith<engine::RectTransform>("UserSlime", &canvas);
             screen = &object.AddComponent<UserSlimeScreen>();
+            float y = 100;
             for (engine::Slider** slider : {&screen->forceSettingSlider, &screen->springForceSettingSlider,
                                             &screen->dampingSettingSlider, &screen->bumpinessSettingSlider}) {
-                *slider = &world.CreateGameObjectWith<engine::RectTransform>("Slider", &object.GetTransform())
-                               .AddComponent<engine::Slider>();
+                engine::GameObject& box = uitest::Box(world, "Slider", object.GetTransform(), {100, y, 800, 50});
+                box.AddComponent<engine::Image>();
+                *slider = &box.AddComponent<engine::Slider>();
                 (*slider)->SetMaxValue(200);
+                y += 150;
             }
             screen->defaultSlimeSettings = Defaults();
             screen->defaultSlimeView = {.icon = storetest::Icon(99), .localization = {"UserSlime"}};
@@ -71,6 +82,7 @@ protected:
     storetest::PickerEvents selections;
     SettingsBroadcasts broadcasts;
     std::unique_ptr<SlimesData> catalogue = storetest::MakeCatalogue(3);
+    squish::testing::SlimeScene slime;
     squish::testing::TestWorld test;
     UserSlimeScreen* screen = nullptr;
 };
@@ -137,6 +149,23 @@ TEST_F(UserSlimeScreenTest, EverySliderEditsItsFieldAndBroadcastsTheWholeSet) {
             << "the catalogue holds the edited record itself";
     }
     EXPECT_EQ(broadcasts.received.size(), 4u);
+}
+
+TEST_F(UserSlimeScreenTest, MovingASliderChangesTheSlimeOnScreenLive) {
+    test.Step();
+    screen->Setup();
+    EXPECT_EQ(slime.deformer->currentSlime, Defaults()) << "the new slime is selected and applied";
+    EXPECT_EQ(slime.renderer->SharedMaterial(), Defaults().material);
+
+    const engine::Vector2 at = screen->springForceSettingSlider->ScreenPointForValue(150);
+    test.QueueTouch(0, at, engine::TouchPhase::Began);
+    test.Step();
+    test.QueueTouch(0, at, engine::TouchPhase::Ended);
+    test.Step();
+    Slime expected = Defaults();
+    expected.springForce = screen->springForceSettingSlider->Value();
+    EXPECT_NEAR(expected.springForce, 150, 1);
+    EXPECT_EQ(slime.deformer->currentSlime, expected);
 }
 
 }  // namespace
