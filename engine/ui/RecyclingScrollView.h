@@ -47,7 +47,8 @@ protected:
     }
 
     // A cell's own start step runs in the frame after the cell was first shown and may reset what placing
-    // set on it, so cells shown for the first time are placed again after it.
+    // set on it, so cells shown for the first time are placed again after it. A subclass that overrides this
+    // calls it.
     void LateUpdate() override {
         if (placeAgainCount == 0) return;
         --placeAgainCount;
