@@ -22,8 +22,15 @@ public:
 };
 
 Slime BenchSlime() {
-    return {.material = nullptr, .force = 30, .springForce = 60, .damping = 5, .maxDistanceBetweenVertexes = 0.8f,
-            .bumpiness = 0.6f, .maxSlimeSpeed = 1, .minSlimeSpeed = 0.25f, .useDirection = false};
+    return {.material = nullptr,
+            .force = 30,
+            .springForce = 60,
+            .damping = 5,
+            .maxDistanceBetweenVertexes = 0.8f,
+            .bumpiness = 0.6f,
+            .maxSlimeSpeed = 1,
+            .minSlimeSpeed = 0.25f,
+            .useDirection = false};
 }
 
 // A square slime with the benchmark's vertex count, on an object in a world that has run one frame.

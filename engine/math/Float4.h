@@ -78,7 +78,6 @@ inline void StorePacked3(Float4 x, Float4 y, Float4 z, float* out, std::size_t c
 // Cross product of two x, y, z triples held in the first three lanes, rounded exactly like Vector3::Cross.
 inline Float4 Cross3(Float4 a, Float4 b) { return RotateXYZ(a * RotateXYZ(b) - RotateXYZ(a) * b); }
 
-
 #else
 #error "engine::Float4 needs SSE2; add the target's vector registers here"
 #endif

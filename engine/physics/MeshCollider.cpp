@@ -63,9 +63,9 @@ void MeshCollider::Build() {
 
 void MeshCollider::Split(int node, int begin, int end) {
     Vector3 min = triangles[static_cast<std::size_t>(begin)].a, max = min;
-    Vector3 centroidMin = Centroid(triangles[static_cast<std::size_t>(begin)].a,
-                                   triangles[static_cast<std::size_t>(begin)].b,
-                                   triangles[static_cast<std::size_t>(begin)].c),
+    Vector3 centroidMin =
+                Centroid(triangles[static_cast<std::size_t>(begin)].a, triangles[static_cast<std::size_t>(begin)].b,
+                         triangles[static_cast<std::size_t>(begin)].c),
             centroidMax = centroidMin;
     for (int i = begin; i < end; ++i) {
         const Triangle& t = triangles[static_cast<std::size_t>(i)];

@@ -39,11 +39,13 @@ Mesh SlimeMeshBuilder::Build(const SlimeMeshSettings& settings) {
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             // Outline vertices land exactly on +-1, so they are exactly on the bounds.
-            const Vector2 grid{column == columns - 1 ? 1.0f : -1.0f + 2.0f * static_cast<float>(column) / static_cast<float>(columns - 1),
-                               row == rows - 1 ? 1.0f : -1.0f + 2.0f * static_cast<float>(row) / static_cast<float>(rows - 1)};
+            const Vector2 grid{
+                column == columns - 1 ? 1.0f
+                                      : -1.0f + 2.0f * static_cast<float>(column) / static_cast<float>(columns - 1),
+                row == rows - 1 ? 1.0f : -1.0f + 2.0f * static_cast<float>(row) / static_cast<float>(rows - 1)};
             const Vector2 shape = Round(grid, roundness);
-            positions.push_back({shape.x * 0.5f * settings.width, shape.y * 0.5f * settings.height,
-                                 -settings.depth * Bulge(grid)});
+            positions.push_back(
+                {shape.x * 0.5f * settings.width, shape.y * 0.5f * settings.height, -settings.depth * Bulge(grid)});
             uv.push_back({(shape.x + 1.0f) * 0.5f, (shape.y + 1.0f) * 0.5f});
         }
     }

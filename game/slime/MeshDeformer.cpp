@@ -93,6 +93,16 @@ bool MeshDeformer::HasValidScale() {
     return false;
 }
 
+// One push's values, the same for every vertex, in all four lanes.
+struct MeshDeformer::Push {
+    Float4 pointX, pointY, pointZ;
+    // The finger's direction, normalized; all bits set in `directed` when it has one.
+    Float4 unitX, unitY, unitZ, directed;
+    // All bits set when vertices go along the finger's direction rather than away from the touch point.
+    Float4 useDirection;
+    Float4 scale, radius, inverseRadius, speed, force, bumpiness, deltaTime;
+};
+
 void MeshDeformer::AddDeformingForce(Vector3 point, Vector3 inputDirection) {
     if (!deformingMesh || currentSlime == Slime{}) return;  // no slime applied yet
     const Slime& P = currentSlime;
@@ -104,55 +114,62 @@ void MeshDeformer::AddDeformingForce(Vector3 point, Vector3 inputDirection) {
     if (!HasValidScale()) return;
 
     const Vector3 slimeDirection{-inputDirection.x, inputDirection.y, inputDirection.z};
-    const float slimeSpeed = slimeDirection.Magnitude();
-    const Vector3 localPoint = GetTransform().InverseTransformPoint(point);
-    float speed = slimeSpeed;
+    float speed = slimeDirection.Magnitude();
     if (speed < P.minSlimeSpeed) {
         speed = P.minSlimeSpeed;
     } else if (speed > P.maxSlimeSpeed) {
         speed = P.maxSlimeSpeed;
     }
-    const Vector3 unitDirection = slimeDirection.Normalized();
-    const bool hasDirection = unitDirection != Vector3::Zero();
+    const Vector3 localPoint = GetTransform().InverseTransformPoint(point);
+    const Vector3 unit = slimeDirection.Normalized();
+    const auto lanes = Float4::Broadcast;
+    ApplyPush({.pointX = lanes(localPoint.x),
+               .pointY = lanes(localPoint.y),
+               .pointZ = lanes(localPoint.z),
+               .unitX = lanes(unit.x),
+               .unitY = lanes(unit.y),
+               .unitZ = lanes(unit.z),
+               .directed = lanes(unit != Vector3::Zero() ? AllBits() : 0.0f),
+               .useDirection = lanes(P.useDirection ? AllBits() : 0.0f),
+               .scale = lanes(uniformScale),
+               .radius = lanes(R),
+               .inverseRadius = lanes(1.0f / R),
+               .speed = lanes(speed),
+               .force = lanes(P.force),
+               .bumpiness = lanes(P.bumpiness),
+               .deltaTime = lanes(GetTime().DeltaTime())});
+}
 
-    const float dt = GetTime().DeltaTime();
-    const Float4 s = Float4::Broadcast(uniformScale), radius = Float4::Broadcast(R),
-                 inverseRadius = Float4::Broadcast(1.0f / R), epsilon = Float4::Broadcast(engine::Mathf::NormalizeEpsilon),
-                 one = Float4::Broadcast(1.0f), pointX = Float4::Broadcast(localPoint.x),
-                 pointY = Float4::Broadcast(localPoint.y), pointZ = Float4::Broadcast(localPoint.z),
-                 unitX = Float4::Broadcast(unitDirection.x), unitY = Float4::Broadcast(unitDirection.y),
-                 unitZ = Float4::Broadcast(unitDirection.z),
-                 // The angle involving a zero direction is 0, whatever the vertex.
-                 directionMask = Float4::Broadcast(hasDirection ? AllBits() : 0.0f),
-                 useDirection = Float4::Broadcast(P.useDirection ? AllBits() : 0.0f),
-                 force = Float4::Broadcast(P.force), bumpiness = Float4::Broadcast(P.bumpiness),
-                 speedLanes = Float4::Broadcast(speed), deltaTime = Float4::Broadcast(dt),
+void MeshDeformer::ApplyPush(Push push) {
+    const Float4 epsilon = Float4::Broadcast(engine::Mathf::NormalizeEpsilon), one = Float4::Broadcast(1.0f),
                  degrees = Float4::Broadcast(engine::Mathf::Rad2Deg), halfTurn = Float4::Broadcast(180.0f),
                  perHalfTurn = Float4::Broadcast(1.0f / 180.0f);
-
     const std::size_t padded = displacedVertices.x.size();
     for (std::size_t i = 0; i < padded; i += 4) {
         const Float4 dx = Float4::Load(&displacedVertices.x[i]), dy = Float4::Load(&displacedVertices.y[i]),
                      dz = Float4::Load(&displacedVertices.z[i]);
-        const Float4 toX = (dx - pointX) * s, toY = (dy - pointY) * s, toZ = (dz - pointZ) * s;
+        const Float4 toX = (dx - push.pointX) * push.scale, toY = (dy - push.pointY) * push.scale,
+                     toZ = (dz - push.pointZ) * push.scale;
         const Float4 distance = Sqrt(toX * toX + toY * toY + toZ * toZ);
         const Float4 hasLength = distance > epsilon;
         const Float4 inverseDistance = one / distance;
-        // Both directions are unit length where they have a length, so the cosine is their dot product.
-        const Float4 cosine = Max(Min((toX * unitX + toY * unitY + toZ * unitZ) * inverseDistance, one), -one);
-        const Float4 angle = KeepWhere(hasLength & directionMask, FastAcos(cosine) * degrees);
-        const Float4 distanceFactor = Clamp01((radius - distance) * inverseRadius);
+        // Both directions are unit length where they have a length, so the cosine is their dot product; the
+        // angle involving a zero direction is 0.
+        const Float4 cosine =
+            Max(Min((toX * push.unitX + toY * push.unitY + toZ * push.unitZ) * inverseDistance, one), -one);
+        const Float4 angle = KeepWhere(hasLength & push.directed, FastAcos(cosine) * degrees);
+        const Float4 distanceFactor = Clamp01((push.radius - distance) * push.inverseRadius);
         const Float4 sx = dx - Float4::Load(&originalVertices.x[i]), sy = dy - Float4::Load(&originalVertices.y[i]),
                      sz = dz - Float4::Load(&originalVertices.z[i]);
-        const Float4 stretchFactor = Clamp01((radius - Sqrt(sx * sx + sy * sy + sz * sz)) * inverseRadius);
+        const Float4 stretchFactor = Clamp01((push.radius - Sqrt(sx * sx + sy * sy + sz * sz)) * push.inverseRadius);
         const Float4 impulse =
-            deltaTime * (speedLanes * (((halfTurn - angle) * perHalfTurn) * (distanceFactor * (stretchFactor * force))));
-        const Float4 towardX = KeepWhere(hasLength, toX * inverseDistance),
-                     towardY = KeepWhere(hasLength, toY * inverseDistance);
-        const Float4 pushX = Select(useDirection, unitX, towardX), pushY = Select(useDirection, unitY, towardY);
+            push.deltaTime *
+            (push.speed * (((halfTurn - angle) * perHalfTurn) * (distanceFactor * (stretchFactor * push.force))));
+        const Float4 pushX = Select(push.useDirection, push.unitX, KeepWhere(hasLength, toX * inverseDistance)),
+                     pushY = Select(push.useDirection, push.unitY, KeepWhere(hasLength, toY * inverseDistance));
         (Float4::Load(&vertexVelocities.x[i]) + pushX * impulse).Store(&vertexVelocities.x[i]);
         (Float4::Load(&vertexVelocities.y[i]) + pushY * impulse).Store(&vertexVelocities.y[i]);
-        (Float4::Load(&vertexVelocities.z[i]) + bumpiness * impulse).Store(&vertexVelocities.z[i]);
+        (Float4::Load(&vertexVelocities.z[i]) + push.bumpiness * impulse).Store(&vertexVelocities.z[i]);
     }
 }
 
@@ -221,7 +238,8 @@ void MeshDeformer::ResetVertices() {
 float MeshDeformer::MaxDisplacement() const {
     float largest = 0.0f;
     for (std::size_t i = 0; i < vertexCount; ++i) {
-        const Vector3 stretch{displacedVertices.x[i] - originalVertices.x[i], displacedVertices.y[i] - originalVertices.y[i],
+        const Vector3 stretch{displacedVertices.x[i] - originalVertices.x[i],
+                              displacedVertices.y[i] - originalVertices.y[i],
                               displacedVertices.z[i] - originalVertices.z[i]};
         largest = std::max(largest, stretch.Magnitude());
     }

@@ -47,6 +47,9 @@ private:
         void Assign(std::size_t count, const engine::Vector3* values, std::size_t valueCount);
     };
 
+    struct Push;
+    // By value: the vertex stores cannot then be taken to change it, so its lanes stay in registers.
+    void ApplyPush(Push push);
     void OnUserSlimeSettingsChanged(const Slime& slime);
     void OnMaterialChanged(const std::string& newSlimeId);
     bool IsCornerVertex(engine::Vector3 vertex) const;

@@ -18,7 +18,7 @@ void SoundSourceController::Awake() {
     if (!audioSource) throw engine::EngineError("SoundSourceController: audioSourceHolder has no AudioSource.");
     audioSource->SetVolume(0.0f);
     SelectionChannel::Instance().Subscribe<&SoundSourceController::OnSlimeSelected>(StoreEvent::ItemHasBeenSelected,
-                                                                                   this);
+                                                                                    this);
 }
 
 void SoundSourceController::Start() {
@@ -29,8 +29,8 @@ void SoundSourceController::Start() {
 }
 
 void SoundSourceController::OnDestroy() {
-    SelectionChannel::Instance().UnSubscribe<&SoundSourceController::OnSlimeSelected>(
-        StoreEvent::ItemHasBeenSelected, this);
+    SelectionChannel::Instance().UnSubscribe<&SoundSourceController::OnSlimeSelected>(StoreEvent::ItemHasBeenSelected,
+                                                                                      this);
 }
 
 bool SoundSourceController::isInputValid(engine::Vector3 input) const {

@@ -74,7 +74,8 @@ TEST_F(PhysicsTest, ShapesFollowTheirObjectsTransform) {
 class MeshColliderTest : public PhysicsTest {
 protected:
     void SetUp() override {
-        restMesh = std::make_shared<engine::Mesh>(engine::SlimeMeshBuilder::Build({.columns = 24, .rows = 16, .depth = 0.5f}));
+        restMesh =
+            std::make_shared<engine::Mesh>(engine::SlimeMeshBuilder::Build({.columns = 24, .rows = 16, .depth = 0.5f}));
         test.Load([&](engine::World& world) {
             slime = &world.CreateGameObject("slime");
             slime->GetTransform().SetLocalPosition({0, 1, 2});

@@ -40,7 +40,8 @@ TEST_P(CameraTest, TheScreenCentreLooksAlongForwardFromTheNearPlane) {
     const engine::Ray ray = camera->ScreenPointToRay({400, 600, 0});
     const Vector3 forward = camera->GetTransform().Forward();
     EXPECT_LT(Vector3::Distance(ray.direction, forward), 1e-5f);
-    EXPECT_LT(Vector3::Distance(ray.origin, camera->GetTransform().Position() + forward * camera->nearClipPlane), 1e-4f);
+    EXPECT_LT(Vector3::Distance(ray.origin, camera->GetTransform().Position() + forward * camera->nearClipPlane),
+              1e-4f);
     EXPECT_FLOAT_EQ(camera->Aspect(), 800.0f / 1200.0f);
 }
 

@@ -45,8 +45,8 @@ TEST(Mesh, NormalsWeighTrianglesByAreaAndVanishWithoutArea) {
     Mesh mesh;
     // Vertex 0 is shared by a large triangle facing -z (area 2) and a small one facing +y (area 0.5); vertices
     // 5 to 7 form a degenerate triangle, and vertex 8 belongs to none.
-    mesh.SetVertices(std::vector<Vector3>{{0, 0, 0}, {0, 2, 0}, {2, 0, 0}, {1, 0, 0}, {0, 0, 1},
-                                          {5, 5, 5}, {6, 6, 6}, {7, 7, 7}, {9, 9, 9}});
+    mesh.SetVertices(std::vector<Vector3>{
+        {0, 0, 0}, {0, 2, 0}, {2, 0, 0}, {1, 0, 0}, {0, 0, 1}, {5, 5, 5}, {6, 6, 6}, {7, 7, 7}, {9, 9, 9}});
     mesh.SetTriangles({0, 1, 2, 0, 3, 4, 5, 6, 7});
     mesh.RecalculateNormals();
     ASSERT_EQ(mesh.Normals().size(), 9u);
@@ -104,7 +104,8 @@ TEST(Mesh, RefusesTrianglesThatDoNotFitTheVertices) {
 }
 
 TEST(SlimeMeshBuilder, FlatOutlineOnTheBoundsAndABulgeTowardsMinusZ) {
-    const Mesh mesh = engine::SlimeMeshBuilder::Build({.columns = 9, .rows = 5, .width = 3, .height = 2, .depth = 0.4f});
+    const Mesh mesh =
+        engine::SlimeMeshBuilder::Build({.columns = 9, .rows = 5, .width = 3, .height = 2, .depth = 0.4f});
     ASSERT_EQ(mesh.VertexCount(), 45);
     EXPECT_EQ(mesh.TriangleCount(), 8 * 4 * 2);
     const engine::Bounds bounds = mesh.GetBounds();
@@ -122,7 +123,8 @@ TEST(SlimeMeshBuilder, FlatOutlineOnTheBoundsAndABulgeTowardsMinusZ) {
 }
 
 TEST(SlimeMeshBuilder, FullRoundnessPutsTheOutlineOnTheEllipse) {
-    const Mesh mesh = engine::SlimeMeshBuilder::Build({.columns = 11, .rows = 11, .width = 4, .height = 2, .roundness = 1});
+    const Mesh mesh =
+        engine::SlimeMeshBuilder::Build({.columns = 11, .rows = 11, .width = 4, .height = 2, .roundness = 1});
     for (int i = 0; i < mesh.VertexCount(); ++i) {
         if (i % 11 != 0 && i % 11 != 10 && i / 11 != 0 && i / 11 != 10) continue;
         const Vector3 p = mesh.Vertices()[static_cast<std::size_t>(i)];

@@ -35,12 +35,15 @@ protected:
             scene.Build(world);
             scene.input->eventSystem = &world.CreateGameObject("EventSystem").AddComponent<engine::EventSystem>();
             scene.deformer->currentSlime = squish::testing::TestSlime();
-            scene.input->OnInput.Add(engine::Delegate<void(Vector3)>::Lambda(
-                this, [this](Vector3 movement) { heard.push_back({Heard::Input, movement, 0}); }));
-            scene.input->OnInputEnd.Add(engine::Delegate<void(int)>::Lambda(
-                this, [this](int id) { heard.push_back({Heard::End, {}, id}); }));
-            scene.input->OnInputNotRecognized.Add(engine::Delegate<void(int)>::Lambda(
-                this, [this](int id) { heard.push_back({Heard::NotRecognized, {}, id}); }));
+            scene.input->OnInput.Add(engine::Delegate<void(Vector3)>::Lambda(this, [this](Vector3 movement) {
+                heard.push_back({Heard::Input, movement, 0});
+            }));
+            scene.input->OnInputEnd.Add(engine::Delegate<void(int)>::Lambda(this, [this](int id) {
+                heard.push_back({Heard::End, {}, id});
+            }));
+            scene.input->OnInputNotRecognized.Add(engine::Delegate<void(int)>::Lambda(this, [this](int id) {
+                heard.push_back({Heard::NotRecognized, {}, id});
+            }));
         });
         test.World().Get<engine::PointerTargets>().Add(&banner);
     }
@@ -127,7 +130,8 @@ TEST_F(MeshDeformerInputTest, FramesOffTheSlimeOrOverTheInterfaceLeaveTheStoredP
 }
 
 TEST_F(MeshDeformerInputTest, TwoFingersPushInTheSameFrameAndLiftSeparately) {
-    const Vector2 a = scene.PixelOnSlime(-0.5f, 0), b = scene.PixelOnSlime(0.5f, 0), b2 = scene.PixelOnSlime(0.5f, 0.2f);
+    const Vector2 a = scene.PixelOnSlime(-0.5f, 0), b = scene.PixelOnSlime(0.5f, 0),
+                  b2 = scene.PixelOnSlime(0.5f, 0.2f);
     auto both = Frame({At(0, a, TouchPhase::Began), At(1, b, TouchPhase::Began)});
     ASSERT_EQ(both.size(), 2u);
     auto next = Frame({At(0, a, TouchPhase::Ended), At(1, b2, TouchPhase::Moved)});

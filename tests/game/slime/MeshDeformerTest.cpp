@@ -257,8 +257,10 @@ TEST_F(MeshDeformerTest, MatchesThePlainArithmeticOverALongMultiFingerRun) {
             if (!finger.down) continue;
             // Resting frames, slow and fast moves, and the first frame's back direction.
             const int kind = chance(random);
-            const Vector3 step = kind < 3 ? Vector3::Zero() : Vector3{unit(random), unit(random), 0} * (kind < 7 ? 0.01f : 0.1f);
-            finger.local = Vector3{std::clamp(finger.local.x + step.x, -1.2f, 1.2f), std::clamp(finger.local.y + step.y, -1.0f, 1.0f), -0.2f};
+            const Vector3 step =
+                kind < 3 ? Vector3::Zero() : Vector3{unit(random), unit(random), 0} * (kind < 7 ? 0.01f : 0.1f);
+            finger.local = Vector3{std::clamp(finger.local.x + step.x, -1.2f, 1.2f),
+                                   std::clamp(finger.local.y + step.y, -1.0f, 1.0f), -0.2f};
             const Vector3 point = transform.TransformPoint(finger.local);
             const Vector3 direction = kind == 9 ? Vector3::Back() : transform.TransformDirection(step).Normalized();
             scene.deformer->AddDeformingForce(point, direction);
@@ -269,7 +271,8 @@ TEST_F(MeshDeformerTest, MatchesThePlainArithmeticOverALongMultiFingerRun) {
         for (int i = 0; i < referenceMesh.VertexCount(); ++i) {
             const auto v = static_cast<std::size_t>(i);
             worstPosition = std::max(worstPosition, Vector3::Distance(Shown(v), referenceMesh.Vertices()[v]));
-            worstNormal = std::max(worstNormal, Vector3::Distance(scene.DrawnMesh().Normals()[v], referenceMesh.Normals()[v]));
+            worstNormal =
+                std::max(worstNormal, Vector3::Distance(scene.DrawnMesh().Normals()[v], referenceMesh.Normals()[v]));
             largestDisplacement = std::max(largestDisplacement, Displacement(v).Magnitude());
         }
     }

@@ -99,8 +99,8 @@ private:
         for (std::size_t t = 0; t < triangles.size(); t += 3) {
             const auto a = static_cast<std::size_t>(triangles[t]), b = static_cast<std::size_t>(triangles[t + 1]),
                        c = static_cast<std::size_t>(triangles[t + 2]);
-            const engine::Vector3 face =
-                engine::Vector3::Cross(displacedVertices[b] - displacedVertices[a], displacedVertices[c] - displacedVertices[a]);
+            const engine::Vector3 face = engine::Vector3::Cross(displacedVertices[b] - displacedVertices[a],
+                                                                displacedVertices[c] - displacedVertices[a]);
             normals[a] += face;
             normals[b] += face;
             normals[c] += face;

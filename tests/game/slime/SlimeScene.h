@@ -40,7 +40,9 @@ struct SlimeScene {
 
     // The screen pixel that shows a world point.
     engine::Vector2 Pixel(engine::Vector3 world) const { return camera->WorldToScreenPoint(world).XY(); }
-    engine::Vector2 PixelOnSlime(float x, float y) const { return Pixel(slime->GetTransform().TransformPoint({x, y, 0})); }
+    engine::Vector2 PixelOnSlime(float x, float y) const {
+        return Pixel(slime->GetTransform().TransformPoint({x, y, 0}));
+    }
 
     const engine::Mesh& DrawnMesh() const { return *filter->SharedMesh(); }
 
@@ -55,8 +57,15 @@ struct SlimeScene {
 
 // Parameters in the range of the designers' slimes.
 inline Slime TestSlime(bool useDirection = false) {
-    return {.material = nullptr, .force = 30, .springForce = 60, .damping = 5, .maxDistanceBetweenVertexes = 0.8f,
-            .bumpiness = 0.6f, .maxSlimeSpeed = 1, .minSlimeSpeed = 0.25f, .useDirection = useDirection};
+    return {.material = nullptr,
+            .force = 30,
+            .springForce = 60,
+            .damping = 5,
+            .maxDistanceBetweenVertexes = 0.8f,
+            .bumpiness = 0.6f,
+            .maxSlimeSpeed = 1,
+            .minSlimeSpeed = 0.25f,
+            .useDirection = useDirection};
 }
 
 // A catalogue entry with just what the slime scene reads.
