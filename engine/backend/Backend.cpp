@@ -1,6 +1,7 @@
 #include "engine/backend/Backend.h"
 
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <optional>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "engine/backend/UiRenderer.h"
 #include "engine/scene/EngineError.h"
 #include "engine/scene/World.h"
+#include "engine/services/Application.h"
+#include "engine/services/ScreenCapture.h"
 
 namespace engine {
 namespace {
@@ -57,6 +60,14 @@ void ReadBack(int width, int height, FrameImage& image) {
     for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
 }
 
+// A software GL (the only one on machines without a GPU) allocates and frees tens of megabytes for every draw of
+// a large mesh. Left to its defaults, the allocator maps, zeroes and unmaps them each time, which took half of
+// a slime frame's time; kept on the heap and not handed back, they are reused.
+void KeepLargeAllocations() {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+}
+
 }  // namespace
 
 struct Backend::Parts {
@@ -78,11 +89,11 @@ struct Backend::Parts {
     std::optional<AudioDevice> sound;
     std::vector<std::function<void(const FrameImage&)>> captures;
     FrameImage captured;
-    int targetFrameRate = 0;
 };
 
 Backend::Backend(World& world, const BackendSettings& settings)
     : world(world), parts(std::make_unique<Parts>(settings)) {
+    KeepLargeAllocations();
     if (settings.sound) parts->sound.emplace(world.Get<AudioMixer>());
     FollowWindowSize();
     if (const float dpi = parts->window.Dpi(); dpi > 0.0f) world.GetScreen().SetDpi(dpi);
@@ -103,14 +114,8 @@ void Backend::FollowWindowSize() {
     world.GetScreen().SetSize(space.pixelWidth, space.pixelHeight);
 }
 
-void Backend::SetTargetFrameRate(int framesPerSecond) { parts->targetFrameRate = framesPerSecond; }
-
 void Backend::RequestCapture(std::function<void(const FrameImage&)> receiver) {
     parts->captures.push_back(std::move(receiver));
-}
-
-void Backend::RequestScreenshot(const std::filesystem::path& file) {
-    RequestCapture([file](const FrameImage& image) { WritePng(file, image); });
 }
 
 void Backend::Finish() { glFinish(); }
@@ -129,6 +134,12 @@ void Backend::RenderImmediate(World& frameWorld) {
 }
 
 void Backend::EndFrame(World& frameWorld) {
+    auto& screenshots = frameWorld.Get<ScreenCapture>();
+    if (!screenshots.Pending().empty()) {
+        for (const ScreenCapture::Request& request : screenshots.TakePending()) {
+            RequestCapture([file = request.Path](const FrameImage& image) { WritePng(file, image); });
+        }
+    }
     if (!parts->captures.empty()) {
         const Screen& screen = frameWorld.GetScreen();
         ReadBack(screen.Width(), screen.Height(), parts->captured);
@@ -137,7 +148,7 @@ void Backend::EndFrame(World& frameWorld) {
         parts->captures.clear();
         for (auto& receiver : receivers) RunGuarded([&] { receiver(parts->captured); });
     }
-    parts->window.Present(parts->targetFrameRate);
+    parts->window.Present(frameWorld.Get<Application>().TargetFrameRate());
     parts->textures.Sweep();
     parts->scene.Meshes().Sweep();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -13,7 +12,8 @@ namespace engine {
 class World;
 
 // The runtime under a world: a window (or, headless, SDL's offscreen surface) with an OpenGL context, the
-// renderer of the world's frames, the event pump and the sound output. One frame:
+// renderer of the world's frames, the event pump and the sound output. A window holds to the frame rate the
+// world's Application targets, on top of vsync; a headless run presents at once. One frame:
 //     backend.PumpEvents();      // this frame's touches and keys, queued on the world's input
 //     world.RunFrame(seconds);   // updates, then draws through the backend and presents
 // Create the backend after the world and destroy it before; only one exists at a time.
@@ -31,13 +31,9 @@ public:
     // window was closed (the world has been asked to quit).
     bool PumpEvents();
 
-    // Frames per second to hold a window to, over and above vsync; 0 or less leaves it to the display.
-    void SetTargetFrameRate(int framesPerSecond);
-
-    // The frame being ended is read back before it is presented and handed over, once.
+    // The frame being ended is read back before it is presented and handed over, once. The screenshots asked
+    // of the world's ScreenCapture are written the same way, as PNG files.
     void RequestCapture(std::function<void(const FrameImage&)> receiver);
-    // Saves the frame being ended as a PNG file.
-    void RequestScreenshot(const std::filesystem::path& file);
 
     // Waits for the GPU to finish the frames handed to it, so a measurement includes their drawing.
     void Finish();

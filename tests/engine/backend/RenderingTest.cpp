@@ -8,6 +8,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SlimeMeshBuilder.h"
+#include "engine/services/Application.h"
+#include "engine/services/ScreenCapture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Image.h"
@@ -233,26 +235,32 @@ TEST_F(BackendTest, TextLabelsAreDrawnInsideTheirRectanglesWithTheirAlignment) {
 
 namespace {
 
-TEST_F(BackendTest, ScreenshotIsThePngOfTheFrameAndAnUnwritablePathIsReported) {
+TEST_F(BackendTest, ScreenshotsAskedOfTheWorldArePngFilesOfTheFrameAndFailedWritesAreReported) {
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "backend_screenshots";
+    std::filesystem::remove_all(folder);
+    test.World().Get<engine::Application>().SetDataPath(folder);
     test.Load([&](engine::World& world) {
         AddCamera(world);
         AddMesh(world, Square(2.0f), Plain({0.9f, 0.8f, 0.1f, 1}), {0, 0, 0});
     });
-    const auto file = std::filesystem::path(::testing::TempDir()) / "backend_screenshot.png";
-    std::filesystem::remove(file);
-    backend->RequestScreenshot(file);
-    backend->RequestScreenshot("/nonexistent-dir/shot.png");
+    test.World().Get<engine::ScreenCapture>().CaptureScreenshot("ScreenShot_0.png");
     test.Step();
 
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(folder / "ScreenShot_0.png", std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 33u);
     EXPECT_EQ(std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8), 0);
     // The header's width and height, big-endian.
-    const auto word = [&](std::size_t at) { return bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3]; };
+    const auto word = [&](std::size_t at) {
+        return bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
+    };
     EXPECT_EQ(word(16), Width);
     EXPECT_EQ(word(20), Height);
-    EXPECT_TRUE(test.Log().Contains("/nonexistent-dir/shot.png"));
+
+    std::filesystem::remove_all(folder);
+    test.World().Get<engine::ScreenCapture>().CaptureScreenshot("ScreenShot_1.png");
+    test.Step();
+    EXPECT_TRUE(test.Log().Contains("ScreenShot_1.png can't be written")) << ::testing::PrintToString(test.Log().Errors());
 }
 
 }  // namespace
