@@ -1,25 +1,108 @@
 #include "app/App.h"
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <utility>
 
 #include "app/AssetLibrary.h"
-#include "app/DataDirectory.h"
 #include "app/RunLoop.h"
 #include "app/SceneScriptTargets.h"
-#include "app/ScriptRunner.h"
+#include "app/StateSummary.h"
 #include "app/data/DesignerFile.h"
 #include "app/scenes/MainScene.h"
 #include "app/scenes/StartupScene.h"
+#include "engine/backend/Backend.h"
+#include "engine/scene/EngineError.h"
+#include "engine/scene/Log.h"
 #include "engine/services/AnalyticsSdk.h"
 #include "engine/services/Application.h"
 #include "engine/services/LocalClock.h"
+#include "engine/services/ScreenCapture.h"
 #include "engine/storage/AssetsFolder.h"
 #include "engine/storage/Preferences.h"
 
 namespace squish {
+namespace {
+
+// A headless run draws only the frames it has to save: the renderer is made when the first screenshot is
+// asked for and takes part in exactly the frames that end with one pending.
+class ScreenshotRenderer {
+public:
+    ScreenshotRenderer(engine::World& world, const LaunchOptions& options) : world(world), options(options) {}
+
+    void BeforeFrame() {
+        auto& capture = world.Get<engine::ScreenCapture>();
+        const bool wanted = !capture.Pending().empty();
+        if (wanted && !backend && !failed) Open();
+        world.SetRenderer(wanted ? backend.get() : nullptr);
+        if (!wanted) return;
+        for (const auto& request : capture.TakePending()) {
+            if (backend) {
+                backend->RequestScreenshot(request.Path);
+            } else {
+                engine::Log::Error("screenshot " + request.FileName + " not saved: nothing can draw in this run");
+            }
+        }
+    }
+
+private:
+    void Open() {
+        try {
+            engine::BackendSettings settings;
+            settings.width = options.width;
+            settings.height = options.height;
+            settings.headless = true;
+            settings.sound = false;
+            backend = std::make_unique<engine::Backend>(world, settings);
+        } catch (const engine::EngineError& error) {
+            failed = true;
+            engine::Log::Error(std::string("screenshots are unavailable: ") + error.what());
+        }
+    }
+
+    engine::World& world;
+    const LaunchOptions& options;
+    std::unique_ptr<engine::Backend> backend;
+    bool failed = false;
+};
+
+RunLoop::Status RunHeadless(engine::World& world, RunLoop& loop, const LaunchOptions& options) {
+    ScreenshotRenderer screenshots(world, options);
+    const float frameTime = 1.0f / static_cast<float>(options.fps);
+    RunLoop::Status status = RunLoop::Status::Running;
+    while (status == RunLoop::Status::Running) {
+        screenshots.BeforeFrame();
+        status = loop.Frame(frameTime);
+    }
+    world.SetRenderer(nullptr);
+    return status;
+}
+
+RunLoop::Status RunWindowed(engine::World& world, RunLoop& loop, const LaunchOptions& options) {
+    engine::BackendSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    engine::Backend backend(world, settings);
+    auto& capture = world.Get<engine::ScreenCapture>();
+    auto& application = world.Get<engine::Application>();
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    RunLoop::Status status = RunLoop::Status::Running;
+    while (status == RunLoop::Status::Running) {
+        backend.PumpEvents();
+        backend.SetTargetFrameRate(application.TargetFrameRate());
+        for (const auto& request : capture.TakePending()) backend.RequestScreenshot(request.Path);
+        const Clock::time_point now = Clock::now();
+        const float elapsed = std::chrono::duration<float>(now - last).count();
+        last = now;
+        status = loop.Frame(elapsed);
+    }
+    return status;
+}
+
+}  // namespace
 
 App::App(LaunchOptions options) : options(std::move(options)) {}
 
@@ -58,7 +141,6 @@ int App::Run() {
 
     engine::World world;
     ConfigureServices(world, directories);
-    AssetLibrary assets(directories.assetsDir);
     CatalogueFile catalogue;
     MainSceneFile tuning;
     std::string error;
@@ -66,7 +148,9 @@ int App::Run() {
         !ReadDesignerFile(world.Get<engine::AssetsFolder>(), "Data/MainScene.json", tuning, error))
         return Fail(ExitFailure, error);
 
-    MainScene mainScene(assets, std::move(catalogue), std::move(tuning), options.developerTools);
+    AssetLibrary assets(directories.assetsDir);
+    MainScene mainScene(assets, catalogue, std::move(tuning), options.developerTools);
+    const StateSummary summary;  // listens from before the first selection
     world.RegisterScene(StartupScene::Name, &StartupScene::Build);
     world.RegisterScene(MainScene::Name, [&mainScene](engine::World& w) { mainScene.Build(w); });
     world.LoadSceneNow(StartupScene::Name);
@@ -75,11 +159,19 @@ int App::Run() {
     std::optional<ScriptRunner> script;
     if (!steps.empty()) script.emplace(std::move(steps), targets);
     RunLoop loop(world, {options.frames, options.seconds}, script ? &*script : nullptr, options.headless);
-    const float frameTime = 1.0f / static_cast<float>(options.fps);
-    RunLoop::Status status = options.frames == 0 ? RunLoop::Status::Finished : RunLoop::Status::Running;
-    while (status == RunLoop::Status::Running) status = loop.Frame(frameTime);
+    RunLoop::Status status = RunLoop::Status::Finished;
+    if (options.frames != 0) {
+        try {
+            status = options.headless ? RunHeadless(world, loop, options) : RunWindowed(world, loop, options);
+        } catch (const engine::EngineError& windowError) {
+            return Fail(ExitFailure, std::string(windowError.what()) +
+                                         "\nwith no display, run headless: squish --headless --seconds 10");
+        }
+    }
     loop.Finish();
-    if (status == RunLoop::Status::ScriptFailed) return Fail(ExitBadScript, "script " + options.scriptFile + ": " + loop.ScriptError());
+    if (!options.dumpStateFile.empty()) summary.Write(world, options.dumpStateFile);
+    if (status == RunLoop::Status::ScriptFailed)
+        return Fail(ExitBadScript, "script " + options.scriptFile + ": " + loop.ScriptError());
     return ExitOk;
 }
 

@@ -1,9 +1,16 @@
 #include "app/SceneScriptTargets.h"
 
+#include "engine/services/ScreenCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerDispatcher.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "game/store/AllSlimesStoreViewController.h"
+#include "game/store/PageScrollItemView.h"
+#include "game/store/PageScrollView.h"
+#include "game/store/StoreItemView.h"
+#include "game/store/StoreScrollView.h"
+#include "game/store/StoreViewController.h"
 
 namespace squish {
 
@@ -29,7 +36,42 @@ std::optional<engine::Vector2> SceneScriptTargets::ButtonCentre(const std::strin
     return std::nullopt;
 }
 
-std::optional<engine::Vector2> SceneScriptTargets::CellCentre(const std::string&, int) { return std::nullopt; }
+std::optional<engine::Vector2> SceneScriptTargets::CellCentre(const std::string& picker, int index) {
+    for (StoreItemView* cell : VisibleCells(picker)) {
+        const int catalogueIndex = cell->Index() + CatalogueOffsetOf(*cell);
+        if (catalogueIndex != index || !cell->storeItemViewData.selectionButton) continue;
+        if (const auto centre = PressableCentre(cell->storeItemViewData.selectionButton->GetGameObject())) return centre;
+    }
+    return std::nullopt;
+}
+
+std::vector<StoreItemView*> SceneScriptTargets::VisibleCells(const std::string& picker) const {
+    std::vector<StoreScrollView*> carousels;
+    if (picker == "carousel") {
+        if (auto* controller = world.FindObjectOfType<StoreViewController>()) carousels.push_back(controller->scroll);
+    } else if (auto* controller = world.FindObjectOfType<AllSlimesStoreViewController>(); controller && controller->scroll) {
+        // Every page of the showcase carries a carousel of its own.
+        for (auto* page : controller->scroll->Cells())
+            if (page->IsVisible()) carousels.push_back(page->GetGameObject().GetComponent<StoreScrollView>());
+    }
+    std::vector<StoreItemView*> cells;
+    for (StoreScrollView* carousel : carousels) {
+        if (!carousel) continue;
+        for (auto* cell : carousel->Cells())
+            if (cell->IsVisible()) cells.push_back(static_cast<StoreItemView*>(cell));
+    }
+    return cells;
+}
+
+int SceneScriptTargets::CatalogueOffsetOf(const StoreItemView& cell) {
+    // A showcase page's cells show positions on that page; the page knows where the page starts.
+    const engine::Transform* ancestor = cell.GetTransform().Parent();
+    for (; ancestor; ancestor = ancestor->Parent()) {
+        if (const auto* page = ancestor->GetGameObject().GetComponent<PageScrollItemView>())
+            return page->pageVisualData.pageNumber * page->pageVisualData.defaultCountItemsOnPage;
+    }
+    return 0;
+}
 
 bool SceneScriptTargets::SetSlider(const std::string& name, float value) {
     for (const auto& object : world.Objects()) {
@@ -42,6 +84,8 @@ bool SceneScriptTargets::SetSlider(const std::string& name, float value) {
     return false;
 }
 
-void SceneScriptTargets::RequestScreenshot(const std::string&) {}
+void SceneScriptTargets::RequestScreenshot(const std::string& fileName) {
+    world.Get<engine::ScreenCapture>().CaptureScreenshot(fileName);
+}
 
 }  // namespace squish

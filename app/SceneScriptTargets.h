@@ -1,7 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "app/ScriptTargets.h"
 #include "engine/scene/World.h"
+
+class StoreItemView;
 
 namespace squish {
 
@@ -17,6 +21,9 @@ public:
     void RequestScreenshot(const std::string& fileName) override;
 
 private:
+    std::vector<StoreItemView*> VisibleCells(const std::string& picker) const;
+    // The catalogue index of a cell's first position: non-zero on showcase pages after the first.
+    static int CatalogueOffsetOf(const StoreItemView& cell);
     // The centre of a shown element when a press there would reach it (nothing covers it).
     std::optional<engine::Vector2> PressableCentre(engine::GameObject& object) const;
 

@@ -1,10 +1,158 @@
 #include "app/scenes/MainScene.h"
 
+#include "app/data/CatalogueAssets.h"
+#include "app/scenes/MainScreen.h"
+#include "app/scenes/PickerScreens.h"
+#include "app/scenes/PolicyScreen.h"
+#include "app/scenes/SettingsScreen.h"
+#include "app/scenes/SlimeStage.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "game/flow/AnimatorSwitcher.h"
+#include "game/flow/FlowController.h"
+#include "game/flow/GameController.h"
+#include "game/flow/PopupController.h"
+#include "game/flow/SoundManager.h"
+#include "game/flow/ToastMessage.h"
+#include "game/progress/ProgressSystem.h"
+#include "game/progress/ProgressSystemActionProvider.h"
+#include "game/progress/ProgressView.h"
+#include "game/services/AnalyticsController.h"
+#include "game/services/FPSDisplay.h"
+#include "game/services/NotificationManager.h"
+#include "game/services/ScreenShoter.h"
+#include "game/slime/MaterialsController.h"
+#include "game/slime/MeshDeformer.h"
+
 namespace squish {
+namespace {
 
-MainScene::MainScene(AssetLibrary& assets, CatalogueFile catalogue, MainSceneFile tuning, bool developerTools)
-    : assets(assets), catalogue(std::move(catalogue)), tuning(std::move(tuning)), developerTools(developerTools) {}
+// Creation steps read each other's results: the catalogue must be registered before the appearance switcher
+// applies its first slime, the deformer must listen before that slime is applied, and the popup stack opens its
+// root before the flow runs its launch sequence. Analytics listens before either, so the screens shown before
+// consent are kept and reach the SDK once it is ready.
+void SetExecutionOrder(engine::World& world) {
+    world.SetExecutionOrder<AnalyticsController>(-40);
+    world.SetExecutionOrder<GameController>(-30);
+    world.SetExecutionOrder<MeshDeformer>(-20);
+    world.SetExecutionOrder<MaterialsController>(-10);
+    world.SetExecutionOrder<PopupController>(-5);
+}
 
-void MainScene::Build(engine::World&) {}
+SoundManager& BuildSoundManager(engine::World& world) {
+    engine::GameObject& object = world.CreateGameObject("SoundManager");
+    auto& manager = object.AddComponent<SoundManager>();
+    manager.gameSource = &world.CreateGameObject("GameSound", &object.GetTransform()).AddComponent<engine::AudioSource>();
+    manager.uiSource = &world.CreateGameObject("InterfaceSound", &object.GetTransform()).AddComponent<engine::AudioSource>();
+    return manager;
+}
+
+ProgressSystemConfig ToConfig(const ProgressFile& file) {
+    std::vector<engine::Keyframe> keys;
+    for (const KeyframeFile& key : file.progressSpeed) keys.push_back({key.time, key.value, key.inTangent, key.outTangent});
+    return {file.maxLevel, file.maxTime, engine::AnimationCurve(std::move(keys))};
+}
+
+void BuildProgress(SceneContext& scene, const MainScreen& main, SoundManager& sounds, MeshDeformerInput& input) {
+    engine::GameObject& viewObject = main.progressBar->GetGameObject();
+    auto& view = viewObject.AddComponent<ProgressView>();
+    view.slider = main.progressBar;
+    view.levelText = main.levelLabel;
+    view.anim = main.levelPop;
+    view.paricleSystem = main.celebration;
+    view.newLevelSound = scene.assets.Clip("Sounds/level_up.wav");
+    view.soundManager = &sounds;
+
+    engine::GameObject& object = scene.world.CreateGameObject("ProgressSystem");
+    auto& progress = object.AddComponent<ProgressSystem>();
+    progress.config = ToConfig(scene.tuning.progress);
+    progress.delayBeforeProgressbarAnimationInSeconds = scene.tuning.progress.delayBeforeProgressbarAnimationInSeconds;
+    progress.View = &viewObject;
+    auto& provider = object.AddComponent<ProgressSystemActionProvider>();
+    provider.InputComponent = &input;
+    provider.ProgressSystem = &progress;
+}
+
+ToastMessage& BuildToast(SceneContext& scene) {
+    UiKit& ui = scene.ui;
+    engine::Image& plate = ui.Panel("Toast", scene.canvas, Placement::At({0.5f, 0}, {0, 700}, {860, 120}),
+                                    {0.25f, 0.14f, 0.30f, 0.85f}, "Sprites/button.png");
+    plate.raycastTarget = false;
+    auto& toast = plate.GetGameObject().AddComponent<ToastMessage>();
+    toast.textMessage = &ui.Label("Toast text", plate.GetTransform(), Placement::Fill(), "", 44, ui.Colors().lightText);
+    plate.GetGameObject().SetActive(false);
+    return toast;
+}
+
+std::vector<AnimatorSwitcher*> BuildSwitchers(SceneContext& scene, const MainScreen& main) {
+    std::vector<AnimatorSwitcher*> switchers;
+    for (engine::GameObject* button : main.highlightedButtons) {
+        button->AddComponent<engine::Animator>();
+        auto& switcher = button->AddComponent<AnimatorSwitcher>();
+        switcher.controllerForOnState = scene.animations.bobbing;
+        switcher.controllerForOffState = scene.animations.still;
+        switchers.push_back(&switcher);
+    }
+    return switchers;
+}
+
+}  // namespace
+
+MainScene::MainScene(AssetLibrary& assets, const CatalogueFile& catalogueFile, MainSceneFile tuning,
+                     bool developerTools)
+    : assets(assets),
+      catalogue(CatalogueAssets::Catalogue(catalogueFile, assets)),
+      tuning(std::move(tuning)),
+      developerTools(developerTools) {}
+
+void MainScene::Build(engine::World& world) {
+    SetExecutionOrder(world);
+    world.CreateGameObject("GameController").AddComponent<GameController>().slimes = &catalogue;
+    SoundManager& sounds = BuildSoundManager(world);
+
+    engine::GameObject& canvasObject = world.CreateGameObjectWith<engine::RectTransform>("Canvas");
+    canvasObject.AddComponent<engine::Canvas>();
+    auto& eventSystem = canvasObject.AddComponent<engine::EventSystem>();
+    auto& flow = world.CreateGameObject("FlowController").AddComponent<FlowController>();
+
+    ui.emplace(world, assets);
+    SceneContext scene{world, assets, tuning, *ui, animations, canvasObject.GetTransform(), flow};
+
+    SlimeStage stage = SlimeStage::Build(scene, eventSystem);
+    MainScreen main = MainScreen::Build(scene);
+    BuildProgress(scene, main, sounds, *stage.input);
+
+    auto& analytics = world.CreateGameObject("AnalyticsController").AddComponent<AnalyticsController>();
+    SettingsScreen settings = SettingsScreen::Build(
+        scene, [&sounds] { sounds.OnSoundToggleClicked(); }, [&analytics] { analytics.AnalyticsToggleClicked(); });
+    sounds.toggleSettingsSoundAnimator = settings.soundSwitch;
+    analytics.toggleSettingsAnalyitcsAnimator = settings.analyticsSwitch;
+
+    const PickerScreens pickers = PickerScreens::Build(scene, main, catalogue);
+    const PopupPanel policy = PolicyScreen::Build(scene);
+    const PopupPanel rate = RateScreen::Build(scene);
+
+    auto& popups = world.CreateGameObject("PopupController").AddComponent<PopupController>();
+    popups.popupsData = {settings.panel.data, pickers.showcase.data, policy.data, main.panel.data, rate.data,
+                         pickers.userSlime.data};
+    popups.rootPopupData = main.panel.data;
+
+    flow.popupController = &popups;
+    flow.privacyPolicyUrl = tuning.privacyPolicyUrl;
+    flow.termsAndConditionsUrl = tuning.termsAndConditionsUrl;
+    flow.soundManager = &sounds;
+    flow.toast = &BuildToast(scene);
+    flow.analyticsController = &analytics;
+    flow.animatorSwitchers = BuildSwitchers(scene, main);
+
+    world.CreateGameObject("NotificationManager").AddComponent<NotificationManager>();
+    if (developerTools) {
+        engine::GameObject& tools = world.CreateGameObject("DeveloperTools");
+        tools.AddComponent<FPSDisplay>();
+        tools.AddComponent<ScreenShoter>();
+    }
+}
 
 }  // namespace squish

@@ -34,12 +34,10 @@ engine::AnimatorControllerRef Controller(std::string name, std::string parameter
 
 SceneAnimations SceneAnimations::Create() {
     SceneAnimations animations;
-    const auto hide = Clip("PopupHide", {{"", AnimatedProperty::LocalScale, AnimationCurve::Linear(0, 1, PopupSeconds, 0.92f)},
-                                         {"", AnimatedProperty::ColorA, AnimationCurve::Linear(0, 1, PopupSeconds, 0)}},
+    const auto hide = Clip("PopupHide", {{"", AnimatedProperty::LocalScale, AnimationCurve::Linear(0, 1, PopupSeconds, 0.92f)}},
                            {{PopupSeconds, "Hidden"}});
     const auto show = Clip("PopupShow", {{"", AnimatedProperty::LocalScale,
-                                          AnimationCurve({Keyframe{0, 0.92f, 0, 1.5f}, Keyframe{PopupSeconds, 1, 0, 0}})},
-                                         {"", AnimatedProperty::ColorA, AnimationCurve::Linear(0, 0, PopupSeconds, 1)}});
+                                          AnimationCurve({Keyframe{0, 0.92f, 0, 1.5f}, Keyframe{PopupSeconds, 1, 0, 0}})}});
     animations.popup = Controller("Popup", "IsHidden", false, hide, show);
 
     const auto on = Clip("SwitchOn", {{"Knob", AnimatedProperty::AnchoredPositionX, AnimationCurve::Linear(0, -40, 0.12f, 40)},

@@ -1,5 +1,7 @@
 #include "app/scenes/UiKit.h"
 
+#include "game/core/LocalizedTextLabel.h"
+
 namespace squish {
 
 UiKit::UiKit(engine::World& world, AssetLibrary& assets) : world(world), assets(assets) {}
@@ -38,15 +40,23 @@ engine::Text& UiKit::Label(const std::string& name, engine::Transform& parent, c
     return label;
 }
 
+engine::Text& UiKit::LocalizedLabel(const std::string& name, engine::Transform& parent, const Placement& placement,
+                                    const std::string& key, int fontSize, engine::Color color,
+                                    engine::TextAlignment alignment) {
+    engine::Text& label = Label(name, parent, placement, "", fontSize, color, alignment);
+    label.GetGameObject().AddComponent<LocalizedTextLabel>().localization.key = key;
+    return label;
+}
+
 engine::Button& UiKit::Button(const std::string& operation, engine::Transform& parent, const Placement& placement,
-                              const std::string& caption, engine::Color color, std::function<void()> onClick) {
+                              const std::string& captionKey, engine::Color color, std::function<void()> onClick) {
     engine::Image& face = Panel(operation, parent, placement, color, "Sprites/button.png");
     engine::Button& button = face.GetGameObject().AddComponent<engine::Button>();
     button.targetGraphic = &face;
     if (onClick) button.onClick.Add(engine::Delegate<void()>::Lambda(&button, std::move(onClick)));
-    if (!caption.empty()) {
-        Label(operation + " caption", face.GetTransform(), Placement::Fill(), caption,
-              static_cast<int>(placement.size.y * 0.42f), palette.lightText);
+    if (!captionKey.empty()) {
+        LocalizedLabel(operation + " caption", face.GetTransform(), Placement::Fill(), captionKey,
+                       static_cast<int>(placement.size.y * 0.42f), palette.lightText);
     }
     return button;
 }

@@ -53,13 +53,19 @@ public:
     engine::Text& Label(const std::string& name, engine::Transform& parent, const Placement& placement,
                         const std::string& text, int fontSize, engine::Color color,
                         engine::TextAlignment alignment = engine::TextAlignment::Center);
-    // A button whose object is named after its operation (with its argument after a colon, when it has one).
+    // A label whose text comes from the localization table when it starts.
+    engine::Text& LocalizedLabel(const std::string& name, engine::Transform& parent, const Placement& placement,
+                                 const std::string& key, int fontSize, engine::Color color,
+                                 engine::TextAlignment alignment = engine::TextAlignment::Center);
+    // A button whose object is named after its operation (with its argument after a colon, when it has one),
+    // captioned with the localized text of `captionKey` (none when empty).
     engine::Button& Button(const std::string& operation, engine::Transform& parent, const Placement& placement,
-                           const std::string& caption, engine::Color color, std::function<void()> onClick);
+                           const std::string& captionKey, engine::Color color, std::function<void()> onClick);
     engine::Slider& Slider(const std::string& name, engine::Transform& parent, const Placement& placement,
                            float min, float max);
 
     engine::RectTransform& RectOf(engine::GameObject& object);
+    engine::SpriteRef Sprite(const std::string& path) { return assets.Sprite(path); }
 
 private:
     engine::World& world;

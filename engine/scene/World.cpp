@@ -57,13 +57,12 @@ GameObject& World::Create(std::string name, std::unique_ptr<Transform> transform
 
 GameObject& World::CreateFromBlueprint(std::string name, Blueprint blueprint, Transform* parent) {
     GameObject& object = CreateGameObject(std::move(name), parent);
-    Build(object, std::move(blueprint));
+    Build(object, std::move(blueprint), true);
     return object;
 }
 
-void World::Build(GameObject& object, Blueprint blueprint) {
+void World::Build(GameObject& object, Blueprint blueprint, bool active) {
     // Built while inactive, so no component wakes before the blueprint has set every field.
-    const bool active = object.activeSelf;
     object.SetActive(false);
     if (blueprint) blueprint(object);
     object.blueprint = std::move(blueprint);
@@ -75,8 +74,7 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
         throw EngineError("Can't copy '" + original.Name() + "': it was not made from a blueprint.");
     }
     GameObject& copy = Create(original.name, original.transform->CloneLocal(), parent);
-    copy.activeSelf = original.activeSelf;
-    Build(copy, original.blueprint);
+    Build(copy, original.blueprint, original.activeSelf);
     return copy;
 }
 

@@ -42,7 +42,7 @@ public:
     template <typename TTransform>
     GameObject& CreateFromBlueprintWith(std::string name, Blueprint blueprint, Transform* parent = nullptr) {
         GameObject& object = CreateGameObjectWith<TTransform>(std::move(name), parent);
-        Build(object, std::move(blueprint));
+        Build(object, std::move(blueprint), true);
         return object;
     }
     // A copy of an object made from a blueprint: same name, local transform and active flag; its components
@@ -52,6 +52,13 @@ public:
     void Destroy(GameObject& object);
     void Destroy(Component& component);
     GameObject* Find(const std::string& name) const;
+    // The first component of the type on any object, active or not, in creation order of the objects.
+    template <typename T>
+    T* FindObjectOfType() const {
+        for (const auto& object : objects)
+            if (T* found = object->GetComponent<T>()) return found;
+        return nullptr;
+    }
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }
 
     // Scenes.
@@ -108,7 +115,7 @@ private:
 
     static bool RunsBefore(const Component* a, const Component* b);
     GameObject& Create(std::string name, std::unique_ptr<Transform> transform, Transform* parent);
-    void Build(GameObject& object, Blueprint blueprint);
+    void Build(GameObject& object, Blueprint blueprint, bool active);
     void OnComponentAttached(Component& component);
     void OnActiveChanged(GameObject& object, bool wasActiveInHierarchy);
     void OnParentChanged(GameObject& object);

@@ -216,6 +216,23 @@ TEST_F(LifecycleTest, InstantiateCopiesABlueprintObjectAndWakesTheCopy) {
     EXPECT_EQ(original->GetComponent<Counter>()->awakes, 1);
 }
 
+TEST_F(LifecycleTest, CopyOfAnInactiveTemplateStaysAsleepWhileItsBlueprintRuns) {
+    engine::GameObject* original = nullptr;
+    test.Load([&](engine::World& world) {
+        original = &world.CreateFromBlueprint("template", [](engine::GameObject& card) {
+            auto& counter = card.AddComponent<Counter>();
+            EXPECT_EQ(counter.awakes, 0) << "a blueprint sets fields before anything wakes";
+        });
+        original->SetActive(false);
+    });
+    auto& copy = test.World().Instantiate(*original);
+    EXPECT_FALSE(copy.ActiveSelf());
+    EXPECT_FALSE(copy.ActiveInHierarchy());
+    EXPECT_EQ(copy.GetComponent<Counter>()->awakes, 0);
+    copy.SetActive(true);
+    EXPECT_EQ(copy.GetComponent<Counter>()->awakes, 1);
+}
+
 TEST_F(LifecycleTest, CopyingAnObjectWithoutBlueprintIsAnEngineError) {
     engine::GameObject* plain = nullptr;
     test.Load([&](engine::World& world) { plain = &world.CreateGameObject("plain"); });

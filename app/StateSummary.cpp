@@ -1,0 +1,137 @@
+#include "app/StateSummary.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Log.h"
+#include "engine/ui/ScrollPositionController.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/core/EventKeys.h"
+#include "game/core/GameEventsSystem.h"
+#include "game/flow/GameController.h"
+#include "game/flow/Popup.h"
+#include "game/flow/PopupController.h"
+#include "game/flow/SoundManager.h"
+#include "game/flow/ToastMessage.h"
+#include "game/progress/ProgressSystem.h"
+#include "game/progress/ProgressView.h"
+#include "game/slime/MeshDeformer.h"
+#include "game/slime/SoundSourceController.h"
+#include "game/store/StoreScrollView.h"
+#include "game/store/StoreViewController.h"
+
+namespace squish {
+namespace {
+
+using nlohmann::json;
+using SelectionChannel = GameEventsSystem<StoreEvent, std::string>;
+
+json DescribeSlime(const Slime& slime) {
+    return {{"material", slime.material ? slime.material->name : ""},
+            {"force", slime.force},
+            {"springForce", slime.springForce},
+            {"damping", slime.damping},
+            {"maxDistanceBetweenVertexes", slime.maxDistanceBetweenVertexes},
+            {"bumpiness", slime.bumpiness},
+            {"maxSlimeSpeed", slime.maxSlimeSpeed},
+            {"minSlimeSpeed", slime.minSlimeSpeed},
+            {"useDirection", slime.useDirection}};
+}
+
+void DescribePopups(engine::World& world, json& state) {
+    state["popups"] = json::array();
+    state["visiblePopups"] = json::array();
+    const PopupController* popups = world.FindObjectOfType<PopupController>();
+    if (!popups) return;
+    for (const PopupData& entry : popups->ActivePopups()) state["popups"].push_back(engine::EnumName(entry.popupTitle));
+    for (const PopupData& entry : popups->popupsData)
+        if (entry.popup && entry.popup->IsVisible()) state["visiblePopups"].push_back(engine::EnumName(entry.popupTitle));
+}
+
+void DescribeSlimeStage(engine::World& world, json& state) {
+    const MeshDeformer* deformer = world.FindObjectOfType<MeshDeformer>();
+    const auto* renderer = deformer ? deformer->GetComponent<engine::MeshRenderer>() : nullptr;
+    state["material"] = renderer && renderer->SharedMaterial() ? renderer->SharedMaterial()->name : "";
+    if (deformer)
+        state["deformer"] = {{"currentSlime", DescribeSlime(deformer->currentSlime)},
+                             {"maxDisplacement", deformer->MaxDisplacement()}};
+}
+
+void DescribeProgress(engine::World& world, json& state) {
+    const ProgressSystem* progress = world.FindObjectOfType<ProgressSystem>();
+    const ProgressView* view = world.FindObjectOfType<ProgressView>();
+    state["level"] = progress ? progress->CurrentLevel() : 0;
+    state["progressTime"] = progress ? progress->ProgressTime() : 0.0f;
+    state["progressBar"] = view && view->slider ? view->slider->Value() : 0.0f;
+    state["levelLabel"] = view && view->levelText ? view->levelText->GetText() : "";
+}
+
+void DescribeSound(engine::World& world, json& state) {
+    const SoundManager* sounds = world.FindObjectOfType<SoundManager>();
+    const SoundSourceController* squish = world.FindObjectOfType<SoundSourceController>();
+    const engine::AudioSource* source =
+        squish && squish->audioSourceHolder ? squish->audioSourceHolder->GetComponent<engine::AudioSource>() : nullptr;
+    state["sound"] = {{"enabled", sounds ? sounds->IsSoundEnabled() : false},
+                      {"squishPlaying", source && source->IsPlaying()},
+                      {"squishVolume", source ? source->Volume() : 0.0f},
+                      {"squishClip", source && source->Clip() ? source->Clip()->Name() : ""}};
+}
+
+void DescribePickers(engine::World& world, json& state) {
+    state["catalogue"] = json::array();
+    if (const SlimesData* catalogue = GameController::GetSlimesData())
+        for (const SlimeDataRef& entry : catalogue->slimes) state["catalogue"].push_back(entry->idData.id);
+    const StoreViewController* carousel = world.FindObjectOfType<StoreViewController>();
+    const StoreScrollView* scroll = carousel ? carousel->scroll : nullptr;
+    state["carousel"] = {
+        {"selectedIndex", scroll && scroll->Context() ? scroll->Context()->SelectedIndex : 0},
+        {"position", scroll && scroll->scrollPositionController ? scroll->scrollPositionController->Position() : 0.0f}};
+}
+
+void DescribeToast(engine::World& world, json& state) {
+    const ToastMessage* toast = world.FindObjectOfType<ToastMessage>();
+    state["toast"] = {{"visible", toast && toast->GetGameObject().ActiveInHierarchy()},
+                      {"text", toast && toast->textMessage ? toast->textMessage->GetText() : ""}};
+}
+
+}  // namespace
+
+StateSummary::StateSummary() {
+    SelectionChannel::Instance().Subscribe(
+        StoreEvent::ItemHasBeenSelected,
+        engine::Delegate<void(const std::string&)>::Bind<&StateSummary::OnSelected>(this), true);
+}
+
+StateSummary::~StateSummary() {
+    SelectionChannel::Instance().UnSubscribe(
+        StoreEvent::ItemHasBeenSelected,
+        engine::Delegate<void(const std::string&)>::Bind<&StateSummary::OnSelected>(this));
+}
+
+void StateSummary::OnSelected(const std::string& id) { selectedSlimeId = id; }
+
+std::string StateSummary::Describe(engine::World& world) const {
+    json state;
+    state["scene"] = world.ActiveSceneName();
+    state["selectedSlimeId"] = selectedSlimeId;
+    DescribePopups(world, state);
+    DescribeSlimeStage(world, state);
+    DescribeProgress(world, state);
+    DescribeSound(world, state);
+    DescribePickers(world, state);
+    DescribeToast(world, state);
+    return state.dump(2) + "\n";
+}
+
+bool StateSummary::Write(engine::World& world, const std::string& path) const {
+    std::ofstream file(path, std::ios::trunc);
+    file << Describe(world);
+    if (file) return true;
+    engine::Log::Error("state summary " + path + " can't be written");
+    return false;
+}
+
+}  // namespace squish

@@ -1,0 +1,61 @@
+#include "app/scenes/MainScreen.h"
+
+#include "engine/ui/Animation.h"
+#include "engine/ui/ParticleSystem.h"
+#include "game/flow/FlowController.h"
+
+namespace squish {
+namespace {
+
+constexpr float TopBarY = -150.0f;
+
+void BuildProgress(SceneContext& scene, engine::Transform& screen, MainScreen& main) {
+    UiKit& ui = scene.ui;
+    engine::Image& badge = ui.Panel("LevelBadge", screen, Placement::At({0.5f, 1}, {-400, TopBarY}, {170, 170}),
+                                    ui.Colors().primary, "Sprites/dot.png");
+    badge.raycastTarget = false;
+    main.levelLabel = &ui.Label("LevelLabel", badge.GetTransform(), Placement::Fill(), "1", 80, ui.Colors().lightText);
+    auto& pop = badge.GetGameObject().AddComponent<engine::Animation>();
+    pop.clip = scene.animations.levelPop;
+    pop.playAutomatically = false;
+    main.levelPop = &pop;
+
+    engine::Slider& bar = ui.Slider("ProgressBar", screen, Placement::At({0.5f, 1}, {80, TopBarY}, {640, 56}), 0, 1);
+    bar.SetInteractable(false);
+    main.progressBar = &bar;
+
+    auto& burst = ui.Element("LevelCelebration", badge.GetTransform(), Placement::At({0.5f, 0.5f}, {}, {10, 10}))
+                      .AddComponent<engine::ParticleSystem>();
+    burst.burstCount = 40;
+    burst.startColor = {1.0f, 0.85f, 0.3f, 1.0f};
+    burst.endColor = {1.0f, 0.4f, 0.7f, 0.0f};
+    main.celebration = &burst;
+}
+
+}  // namespace
+
+MainScreen MainScreen::Build(SceneContext& scene) {
+    UiKit& ui = scene.ui;
+    FlowController& flow = scene.flow;
+    MainScreen main;
+    main.panel = PopupPanel::CreateRoot(ui, scene.animations, scene.canvas, PopupTitle::Slime);
+    engine::Transform& screen = *main.panel.card;
+    BuildProgress(scene, screen, main);
+    engine::Button& settings = ui.Button("ShowSettings:true", screen, Placement::At({1, 1}, {-110, TopBarY}, {150, 150}),
+                                         "", ui.Colors().secondary, [&flow] { flow.ShowSettings(true); });
+    ui.Label("SettingsIcon", settings.GetTransform(), Placement::Fill(), "\u2699", 96, ui.Colors().lightText);
+
+    main.highlightedButtons.push_back(&ui.Button("ShowAllSlimesScreen", screen,
+                                                 Placement::At({0.5f, 0}, {-250, 480}, {440, 120}), "UI_AllSlimes",
+                                                 ui.Colors().secondary, [&flow] { flow.ShowAllSlimesScreen(); })
+                                           .GetGameObject());
+    main.highlightedButtons.push_back(&ui.Button("ShowUserSlimeScreen", screen,
+                                                 Placement::At({0.5f, 0}, {250, 480}, {440, 120}), "UI_MakeSlime",
+                                                 ui.Colors().primary, [&flow] { flow.ShowUserSlimeScreen(); })
+                                           .GetGameObject());
+    main.carouselArea =
+        &ui.Element("CarouselArea", screen, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 60}, {0, 340}}).GetTransform();
+    return main;
+}
+
+}  // namespace squish

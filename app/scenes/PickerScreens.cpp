@@ -1,0 +1,195 @@
+#include "app/scenes/PickerScreens.h"
+
+#include "app/data/CatalogueAssets.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollPositionController.h"
+#include "game/flow/FlowController.h"
+#include "game/flow/Popup.h"
+#include "game/store/AllSlimesStoreViewController.h"
+#include "game/store/PagePosition.h"
+#include "game/store/PageScrollItemView.h"
+#include "game/store/PageScrollView.h"
+#include "game/store/PagingPositionView.h"
+#include "game/store/StoreItemView.h"
+#include "game/store/StoreScrollView.h"
+#include "game/store/StoreViewController.h"
+#include "game/store/UserSlimeScreen.h"
+
+namespace squish {
+namespace {
+
+// Carousel: cells 200 units square, five in view 216 apart (a cell's extent along the axis is its width plus
+// `size.x`, and neighbours lie one cell spacing of that extent apart).
+constexpr float CarouselCell = 200.0f;
+constexpr float CarouselSpacing = 0.2f;
+constexpr float CarouselExtent = 1080.0f;
+
+// Showcase: pages as wide as the pager's window lying edge to edge, seven slimes a page in rows 140 apart.
+constexpr engine::Vector2 PagerSize{820.0f, 1000.0f};
+constexpr engine::Vector2 RowSize{760.0f, 130.0f};
+constexpr float RowExtent = 980.0f;
+
+engine::Blueprint CarouselCellBlueprint(UiKit& ui) {
+    return [&ui](engine::GameObject& cell) {
+        ui.RectOf(cell).Stretch();
+        auto& view = cell.AddComponent<StoreItemView>();
+        auto& plate = cell.AddComponent<engine::Image>();
+        plate.color = {1, 1, 1, 0.55f};
+        view.storeItemViewData.selectionButton = &cell.AddComponent<engine::Button>();
+        view.storeItemViewData.icon =
+            &ui.Panel("Icon", cell.GetTransform(), Placement::At({0.5f, 0.5f}, {0, 20}, {150, 150}), engine::Color::White(), "");
+        view.storeItemViewData.icon->raycastTarget = false;
+        view.storeItemViewData.title = &ui.Label("Title", cell.GetTransform(), Placement::At({0.5f, 0}, {0, 24}, {210, 40}),
+                                                 "", 26, ui.Colors().text);
+        view.storeItemViewData.size = {CarouselExtent - CarouselCell, 0};
+        view.scaleOnSelected = 1.18f;
+        view.scaleOnNotSelected = 0.92f;
+    };
+}
+
+StoreScrollView& BuildCarousel(SceneContext& scene, engine::Transform& area) {
+    UiKit& ui = scene.ui;
+    engine::Image& viewport = ui.Panel("Carousel", area, Placement::Fill(), {1, 1, 1, 0.0f}, "");
+    auto& controller = viewport.GetGameObject().AddComponent<engine::ScrollPositionController>();
+    controller.scrollSensitivity = 1.0f / CarouselSpacing;
+    controller.movementType = engine::ScrollMovementType::Elastic;
+    engine::GameObject& content =
+        ui.Element("Carousel content", viewport.GetTransform(), Placement::At({0.5f, 0.5f}, {}, {CarouselCell, CarouselCell}));
+    auto& scroll = content.AddComponent<StoreScrollView>();
+    scroll.scrollPositionController = &controller;
+    scroll.cellSpacing = CarouselSpacing;
+    scroll.cellOffset = 0.5f;
+    scroll.cellTemplate =
+        &scene.world.CreateFromBlueprintWith<engine::RectTransform>("Cell", CarouselCellBlueprint(ui), &content.GetTransform());
+    return scroll;
+}
+
+engine::Blueprint PageRowBlueprint(UiKit& ui) {
+    return [&ui](engine::GameObject& cell) {
+        ui.RectOf(cell).Stretch();
+        auto& view = cell.AddComponent<StoreItemView>();
+        auto& plate = cell.AddComponent<engine::Image>();
+        plate.color = {1, 1, 1, 0.7f};
+        view.storeItemViewData.selectionButton = &cell.AddComponent<engine::Button>();
+        view.storeItemViewData.icon =
+            &ui.Panel("Icon", cell.GetTransform(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {110, 110}}, engine::Color::White(), "");
+        view.storeItemViewData.icon->raycastTarget = false;
+        view.storeItemViewData.title = &ui.Label("Title", cell.GetTransform(), {{0, 0}, {1, 1}, {0, 0.5f}, {160, 0}, {-180, 0}},
+                                                 "", 44, ui.Colors().text, engine::TextAlignment::Left);
+        view.storeItemViewData.size = {0, RowExtent - RowSize.y};
+        view.shouldReversePositioning = true;
+    };
+}
+
+engine::Blueprint PageBlueprint(UiKit& ui, int perPage) {
+    return [&ui, perPage](engine::GameObject& page) {
+        engine::World& world = page.GetWorld();
+        ui.RectOf(page).Stretch();
+        auto& controller = page.AddComponent<engine::ScrollPositionController>();
+        controller.draggable = false;
+        auto& rows = page.AddComponent<StoreScrollView>();
+        rows.scrollPositionController = &controller;
+        rows.isHorizontal = false;
+        rows.shouldScrollToSelectedItem = false;
+        rows.cellSpacing = 1.0f / static_cast<float>(perPage);
+        rows.cellOffset = 0.5f / static_cast<float>(perPage);
+        engine::GameObject& content = ui.Element("Rows", page.GetTransform(), Placement::At({0.5f, 0.5f}, {}, RowSize));
+        rows.cellTemplate = &world.CreateFromBlueprintWith<engine::RectTransform>("Row", PageRowBlueprint(ui), &content.GetTransform());
+        page.AddComponent<PageScrollItemView>().storeItemViewData.pageSizeInPixels = static_cast<int>(PagerSize.x);
+    };
+}
+
+PagingPositionView& BuildDots(SceneContext& scene, engine::Transform& card) {
+    UiKit& ui = scene.ui;
+    engine::GameObject& row = ui.Element("Dots", card, Placement::At({0.5f, 0}, {0, 250}, {10, 40}));
+    auto& dots = row.AddComponent<PagingPositionView>();
+    engine::GameObject& dot = scene.world.CreateFromBlueprintWith<engine::RectTransform>(
+        "Dot",
+        [&ui](engine::GameObject& object) {
+            ui.RectOf(object).sizeDelta = {40, 40};
+            auto& position = object.AddComponent<PagePosition>();
+            position.selectedColor = ui.Colors().primary;
+            position.deselectedColor = ui.Colors().track;
+            position.iconImage = &object.AddComponent<engine::Image>();
+            position.iconImage->sprite = ui.Sprite("Sprites/dot.png");
+            position.iconImage->raycastTarget = false;
+        },
+        &row.GetTransform());
+    dot.SetActive(false);
+    dots.page = dot.GetComponent<PagePosition>();
+    return dots;
+}
+
+PopupPanel BuildShowcase(SceneContext& scene) {
+    UiKit& ui = scene.ui;
+    FlowController& flow = scene.flow;
+    PopupPanel panel = PopupPanel::Create(ui, scene.animations, scene.canvas, PopupTitle::SlimesShowcase, {900, 1500},
+                                          "UI_AllSlimes");
+    engine::Transform& card = *panel.card;
+    engine::Image& window = ui.Panel("Pager", card, Placement::At({0.5f, 0.5f}, {0, 70}, PagerSize), {1, 1, 1, 0.0f}, "");
+    window.GetGameObject().AddComponent<engine::RectMask>();
+    auto& controller = window.GetGameObject().AddComponent<engine::ScrollPositionController>();
+    engine::GameObject& pages = ui.Element("Pages", window.GetTransform(), Placement::Fill());
+    auto& scroll = pages.AddComponent<PageScrollView>();
+    scroll.scrollPositionController = &controller;
+    scroll.maxItemsCountInOnePage = scene.tuning.maxItemsCountInOnePage;
+    scroll.cellSpacing = 0.5f;
+    scroll.cellOffset = 0.5f;
+    scroll.cellTemplate = &scene.world.CreateFromBlueprintWith<engine::RectTransform>(
+        "Page", PageBlueprint(ui, scroll.maxItemsCountInOnePage), &pages.GetTransform());
+    scroll.pagingPositionView = &BuildDots(scene, card);
+    panel.data.popup->GetGameObject().AddComponent<AllSlimesStoreViewController>().scroll = &scroll;
+    ui.Button("HideAllSlimesScreen", card, Placement::At({0.5f, 0}, {0, 110}, {420, 120}), "UI_Close",
+              ui.Colors().primary, [&flow] { flow.HideAllSlimesScreen(); });
+    return panel;
+}
+
+PopupPanel BuildUserSlime(SceneContext& scene) {
+    UiKit& ui = scene.ui;
+    FlowController& flow = scene.flow;
+    const UserSlimeFile& tuning = scene.tuning.userSlime;
+    PopupPanel panel =
+        PopupPanel::Create(ui, scene.animations, scene.canvas, PopupTitle::UserSlime, {900, 1150}, "UI_MakeSlime");
+    engine::Transform& card = *panel.card;
+    auto& screen = panel.data.popup->GetGameObject().AddComponent<UserSlimeScreen>();
+    const SlimeDataRef defaults = CatalogueAssets::Entry(tuning.defaults, scene.assets);
+    screen.defaultSlimeSettings = defaults->slime;
+    screen.defaultSlimeView = defaults->storeItemViewData;
+    screen.defaultSlimeSound = defaults->soundData;
+    struct Row {
+        const char* name;
+        const char* labelKey;
+        const SliderRangeFile& range;
+        engine::Slider** slot;
+    };
+    const Row rows[] = {{"forceSettingSlider", "UI_Force", tuning.force, &screen.forceSettingSlider},
+                        {"springForceSettingSlider", "UI_SpringForce", tuning.springForce, &screen.springForceSettingSlider},
+                        {"dampingSettingSlider", "UI_Damping", tuning.damping, &screen.dampingSettingSlider},
+                        {"bumpinessSettingSlider", "UI_Bumpiness", tuning.bumpiness, &screen.bumpinessSettingSlider}};
+    float y = -220;
+    for (const Row& row : rows) {
+        ui.LocalizedLabel(std::string(row.name) + " label", card, Placement::At({0.5f, 1}, {0, y}, {760, 60}), row.labelKey,
+                          44, ui.Colors().text, engine::TextAlignment::Left);
+        *row.slot = &ui.Slider(row.name, card, Placement::At({0.5f, 1}, {0, y - 80}, {720, 44}), row.range.min, row.range.max);
+        y -= 200;
+    }
+    ui.Button("Close", card, Placement::At({0.5f, 0}, {0, 110}, {420, 120}), "UI_Close", ui.Colors().primary,
+              [&flow] { flow.Close(); });
+    return panel;
+}
+
+}  // namespace
+
+PickerScreens PickerScreens::Build(SceneContext& scene, const MainScreen& main, SlimesData& catalogue) {
+    PickerScreens pickers;
+    pickers.carousel = &BuildCarousel(scene, *main.carouselArea);
+    auto& controller = main.panel.data.popup->GetGameObject().AddComponent<StoreViewController>();
+    controller.scroll = pickers.carousel;
+    for (const SlimeDataRef& entry : catalogue.slimes)
+        if (entry->idData.id == scene.tuning.defaultSlimeId) controller.defaultSlimeData = entry.get();
+    pickers.showcase = BuildShowcase(scene);
+    pickers.userSlime = BuildUserSlime(scene);
+    return pickers;
+}
+
+}  // namespace squish

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/scenes/MainScreen.h"
+#include "app/scenes/PopupPanel.h"
+#include "app/scenes/SceneContext.h"
+#include "game/slime/SlimesData.h"
+
+class StoreScrollView;
+
+namespace squish {
+
+// The slime pickers: the carousel on the main screen, the paged showcase popup, and the user slime editor
+// popup with its four sliders.
+struct PickerScreens {
+    PopupPanel showcase;
+    PopupPanel userSlime;
+    StoreScrollView* carousel = nullptr;
+
+    static PickerScreens Build(SceneContext& scene, const MainScreen& main, SlimesData& catalogue);
+};
+
+}  // namespace squish

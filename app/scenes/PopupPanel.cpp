@@ -1,0 +1,38 @@
+#include "app/scenes/PopupPanel.h"
+
+#include "engine/ui/Animator.h"
+#include "game/flow/AnimationEventHandler.h"
+#include "game/flow/Popup.h"
+
+namespace squish {
+namespace {
+
+Popup& AttachPopup(engine::GameObject& panel, const SceneAnimations& animations) {
+    panel.AddComponent<engine::Animator>().SetController(animations.popup);
+    panel.AddComponent<AnimationEventHandler>();
+    Popup& popup = panel.AddComponent<Popup>();
+    // Every panel starts hidden; the stack shows the ones it opens.
+    panel.SetActive(false);
+    return popup;
+}
+
+}  // namespace
+
+PopupPanel PopupPanel::Create(UiKit& ui, const SceneAnimations& animations, engine::Transform& canvas,
+                              PopupTitle title, engine::Vector2 cardSize, const std::string& headingKey) {
+    const std::string name(engine::EnumName(title));
+    engine::Image& shade = ui.Panel(name + "Popup", canvas, Placement::Fill(), ui.Colors().shade, "");
+    engine::Image& card = ui.Panel(name + " card", shade.GetTransform(), Placement::At({0.5f, 0.5f}, {}, cardSize),
+                                   ui.Colors().panel, "");
+    ui.LocalizedLabel(name + " heading", card.GetTransform(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-80, 110}},
+                      headingKey, 64, ui.Colors().text);
+    return {{title, &AttachPopup(shade.GetGameObject(), animations)}, &card.GetTransform()};
+}
+
+PopupPanel PopupPanel::CreateRoot(UiKit& ui, const SceneAnimations& animations, engine::Transform& canvas,
+                                  PopupTitle title) {
+    engine::GameObject& screen = ui.Element(std::string(engine::EnumName(title)) + "Popup", canvas, Placement::Fill());
+    return {{title, &AttachPopup(screen, animations)}, &screen.GetTransform()};
+}
+
+}  // namespace squish

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SquishRun.h"
+
+namespace {
+
+using nlohmann::json;
+using squish::testing::SquishRun;
+
+// Where the slime lies on a portrait screen, as fractions from the bottom left.
+constexpr double SlimeY = 0.55;
+
+json Accepted(std::initializer_list<json> steps) {
+    json all = json::array({{{"at", 0.5}, {"tap", "OnAcceptedPolicy"}}});
+    for (const json& step : steps) all.push_back(step);
+    return {{"steps", all}};
+}
+
+TEST(Squishing, ThreeSecondsOfDraggingPlayTheSoundAndCountAsProgress) {
+    SquishRun run;
+    ASSERT_EQ(run.Run(Accepted({{{"at", 1.0},
+                                 {"drag", {{"finger", 0}, {"from", {0.35, SlimeY}}, {"to", {0.65, SlimeY}}, {"seconds", 3.0}}}}}),
+                      {"--seconds", "4.0"}),
+              0)
+        << run.Output();
+    const json state = run.State();
+    EXPECT_EQ(state["sound"]["squishPlaying"], true);
+    EXPECT_GT(state["sound"]["squishVolume"].get<double>(), 0.5);
+    EXPECT_NEAR(state["progressTime"].get<double>(), 3.0, 0.1);
+    EXPECT_GT(state["deformer"]["maxDisplacement"].get<double>(), 0.0) << "the finger dents the slime";
+}
+
+TEST(Squishing, PickingInTheCarouselAndTheShowcaseChangesTheSlime) {
+    SquishRun run;
+    ASSERT_EQ(run.Run(Accepted({{{"at", 1.0}, {"cell", {{"picker", "carousel"}, {"index", 2}}}}}), {"--seconds", "2"}), 0)
+        << run.Output();
+    json state = run.State();
+    const json catalogue = state["catalogue"];
+    ASSERT_GE(catalogue.size(), 12u);
+    EXPECT_EQ(state["selectedSlimeId"], catalogue[2]);
+    EXPECT_EQ(state["material"], "Lava Goo");
+    EXPECT_FLOAT_EQ(state["deformer"]["currentSlime"]["springForce"].get<float>(), 95.0f);
+
+    SquishRun fresh;
+    ASSERT_EQ(fresh.Run(Accepted({{{"at", 1.0}, {"tap", "ShowAllSlimesScreen"}},
+                                  {{"at", 2.0}, {"cell", {{"picker", "showcase"}, {"index", 5}}}},
+                                  {{"at", 3.0}, {"tap", "HideAllSlimesScreen"}}}),
+                        {"--seconds", "4"}),
+              0)
+        << fresh.Output();
+    state = fresh.State();
+    EXPECT_EQ(state["selectedSlimeId"], catalogue[5]);
+    EXPECT_EQ(state["material"], "Grape Butter");
+    EXPECT_EQ(state["carousel"]["selectedIndex"], 5) << "a showcase pick moves the carousel too";
+    EXPECT_NEAR(state["carousel"]["position"].get<double>(), 5.0, 1e-3);
+}
+
+TEST(Squishing, TheEditorMakesAndSelectsANewSlimeWhoseSlidersChangeThePhysicsLive) {
+    SquishRun run;
+    ASSERT_EQ(run.Run(Accepted({{{"at", 1.0}, {"tap", "ShowUserSlimeScreen"}},
+                                {{"at", 1.5}, {"slider", {{"name", "forceSettingSlider"}, {"value", 55}}}},
+                                {{"at", 1.6}, {"slider", {{"name", "dampingSettingSlider"}, {"value", 9}}}}}),
+                      {"--seconds", "2"}),
+              0)
+        << run.Output();
+    const json state = run.State();
+    ASSERT_EQ(state["catalogue"].size(), 13u);
+    const std::string made = state["catalogue"].back();
+    EXPECT_EQ(made.size(), 36u) << made;
+    EXPECT_EQ(state["selectedSlimeId"], made);
+    EXPECT_EQ(state["material"], "My Slime");
+    EXPECT_FLOAT_EQ(state["deformer"]["currentSlime"]["force"].get<float>(), 55.0f);
+    EXPECT_FLOAT_EQ(state["deformer"]["currentSlime"]["damping"].get<float>(), 9.0f);
+    EXPECT_EQ(state["popups"], json({"UserSlime", "Slime"}));
+}
+
+}  // namespace
