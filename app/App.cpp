@@ -27,7 +27,8 @@ namespace squish {
 namespace {
 
 // A headless run draws only the frames it has to save: the renderer is made when the first screenshot is
-// asked for and takes part in exactly the frames that end with one pending.
+// asked for and takes part in exactly the frames that begin with one pending. A screenshot asked for during a
+// frame (the developer key) is therefore taken at the end of the next one.
 class ScreenshotRenderer {
 public:
     ScreenshotRenderer(engine::World& world, const LaunchOptions& options) : world(world), options(options) {}
@@ -37,13 +38,9 @@ public:
         const bool wanted = !capture.Pending().empty();
         if (wanted && !backend && !failed) Open();
         world.SetRenderer(wanted ? backend.get() : nullptr);
-        if (!wanted) return;
-        for (const auto& request : capture.TakePending()) {
-            if (backend) {
-                backend->RequestScreenshot(request.Path);
-            } else {
+        if (wanted && !backend) {
+            for (const auto& request : capture.TakePending())
                 engine::Log::Error("screenshot " + request.FileName + " not saved: nothing can draw in this run");
-            }
         }
     }
 
@@ -85,15 +82,11 @@ RunLoop::Status RunWindowed(engine::World& world, RunLoop& loop, const LaunchOpt
     settings.width = options.width;
     settings.height = options.height;
     engine::Backend backend(world, settings);
-    auto& capture = world.Get<engine::ScreenCapture>();
-    auto& application = world.Get<engine::Application>();
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     RunLoop::Status status = RunLoop::Status::Running;
     while (status == RunLoop::Status::Running) {
         backend.PumpEvents();
-        backend.SetTargetFrameRate(application.TargetFrameRate());
-        for (const auto& request : capture.TakePending()) backend.RequestScreenshot(request.Path);
         const Clock::time_point now = Clock::now();
         const float elapsed = std::chrono::duration<float>(now - last).count();
         last = now;
