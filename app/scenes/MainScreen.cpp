@@ -22,6 +22,9 @@ void BuildProgress(SceneContext& scene, engine::Transform& screen, MainScreen& m
 
     engine::Slider& bar = ui.Slider("ProgressBar", screen, Placement::At({0.5f, 1}, {80, TopBarY}, {640, 56}), 0, 1);
     bar.SetInteractable(false);
+    // A bar shows progress: it has a fill, but no knob to drag.
+    bar.handleRect->GetGameObject().SetActive(false);
+    bar.handleRect = nullptr;
     main.progressBar = &bar;
 
     auto& burst = ui.Element("LevelCelebration", badge.GetTransform(), Placement::At({0.5f, 0.5f}, {}, {10, 10}))

@@ -52,13 +52,15 @@ StoreScrollView& BuildCarousel(SceneContext& scene, engine::Transform& area) {
     engine::Image& viewport = ui.Panel("Carousel", area, Placement::Fill(), {1, 1, 1, 0.0f}, "");
     auto& controller = viewport.GetGameObject().AddComponent<engine::ScrollPositionController>();
     controller.scrollSensitivity = 1.0f / CarouselSpacing;
-    controller.movementType = engine::ScrollMovementType::Elastic;
+    // The carousel goes round: the last slimes wait left of the first.
+    controller.movementType = engine::ScrollMovementType::Unrestricted;
     engine::GameObject& content =
         ui.Element("Carousel content", viewport.GetTransform(), Placement::At({0.5f, 0.5f}, {}, {CarouselCell, CarouselCell}));
     auto& scroll = content.AddComponent<StoreScrollView>();
     scroll.scrollPositionController = &controller;
     scroll.cellSpacing = CarouselSpacing;
     scroll.cellOffset = 0.5f;
+    scroll.loop = true;
     scroll.cellTemplate =
         &scene.world.CreateFromBlueprintWith<engine::RectTransform>("Cell", CarouselCellBlueprint(ui), &content.GetTransform());
     return scroll;
@@ -148,8 +150,9 @@ PopupPanel BuildUserSlime(SceneContext& scene) {
     UiKit& ui = scene.ui;
     FlowController& flow = scene.flow;
     const UserSlimeFile& tuning = scene.tuning.userSlime;
-    PopupPanel panel =
-        PopupPanel::Create(ui, scene.animations, scene.canvas, PopupTitle::UserSlime, {900, 1150}, "UI_MakeSlime");
+    // The editor sits low on the screen, so the slime it tunes stays in view above it.
+    PopupPanel panel = PopupPanel::Create(ui, scene.animations, scene.canvas, PopupTitle::UserSlime,
+                                          Placement::At({0.5f, 0}, {0, 560}, {1000, 1060}), "UI_MakeSlime", 0.08f);
     engine::Transform& card = *panel.card;
     auto& screen = panel.data.popup->GetGameObject().AddComponent<UserSlimeScreen>();
     const SlimeDataRef defaults = CatalogueAssets::Entry(tuning.defaults, scene.assets);
@@ -166,12 +169,12 @@ PopupPanel BuildUserSlime(SceneContext& scene) {
                         {"springForceSettingSlider", "UI_SpringForce", tuning.springForce, &screen.springForceSettingSlider},
                         {"dampingSettingSlider", "UI_Damping", tuning.damping, &screen.dampingSettingSlider},
                         {"bumpinessSettingSlider", "UI_Bumpiness", tuning.bumpiness, &screen.bumpinessSettingSlider}};
-    float y = -220;
+    float y = -170;
     for (const Row& row : rows) {
         ui.LocalizedLabel(std::string(row.name) + " label", card, Placement::At({0.5f, 1}, {0, y}, {760, 60}), row.labelKey,
                           44, ui.Colors().text, engine::TextAlignment::Left);
-        *row.slot = &ui.Slider(row.name, card, Placement::At({0.5f, 1}, {0, y - 80}, {720, 44}), row.range.min, row.range.max);
-        y -= 200;
+        *row.slot = &ui.Slider(row.name, card, Placement::At({0.5f, 1}, {0, y - 75}, {760, 44}), row.range.min, row.range.max);
+        y -= 185;
     }
     ui.Button("Close", card, Placement::At({0.5f, 0}, {0, 110}, {420, 120}), "UI_Close", ui.Colors().primary,
               [&flow] { flow.Close(); });

@@ -20,10 +20,18 @@ Popup& AttachPopup(engine::GameObject& panel, const SceneAnimations& animations)
 
 PopupPanel PopupPanel::Create(UiKit& ui, const SceneAnimations& animations, engine::Transform& canvas,
                               PopupTitle title, engine::Vector2 cardSize, const std::string& headingKey) {
+    return Create(ui, animations, canvas, title, Placement::At({0.5f, 0.5f}, {}, cardSize), headingKey,
+                  ui.Colors().shade.a);
+}
+
+PopupPanel PopupPanel::Create(UiKit& ui, const SceneAnimations& animations, engine::Transform& canvas,
+                              PopupTitle title, const Placement& cardPlacement, const std::string& headingKey,
+                              float darkness) {
     const std::string name(engine::EnumName(title));
-    engine::Image& shade = ui.Panel(name + "Popup", canvas, Placement::Fill(), ui.Colors().shade, "");
-    engine::Image& card = ui.Panel(name + " card", shade.GetTransform(), Placement::At({0.5f, 0.5f}, {}, cardSize),
-                                   ui.Colors().panel, "");
+    engine::Color shadeColor = ui.Colors().shade;
+    shadeColor.a = darkness;
+    engine::Image& shade = ui.Panel(name + "Popup", canvas, Placement::Fill(), shadeColor, "");
+    engine::Image& card = ui.Panel(name + " card", shade.GetTransform(), cardPlacement, ui.Colors().panel, "");
     ui.LocalizedLabel(name + " heading", card.GetTransform(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-80, 110}},
                       headingKey, 64, ui.Colors().text);
     return {{title, &AttachPopup(shade.GetGameObject(), animations)}, &card.GetTransform()};

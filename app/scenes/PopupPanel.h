@@ -14,9 +14,13 @@ struct PopupPanel {
     PopupData data;
     engine::Transform* card = nullptr;
 
-    // The card's size is in canvas units; a root popup has neither shade nor card and lets touches through.
+    // A card in the middle of the screen, of this size in canvas units.
     static PopupPanel Create(UiKit& ui, const SceneAnimations& animations, engine::Transform& canvas,
                              PopupTitle title, engine::Vector2 cardSize, const std::string& headingKey);
+    // A card placed anywhere, over a shade of the given darkness (0 to 1).
+    static PopupPanel Create(UiKit& ui, const SceneAnimations& animations, engine::Transform& canvas,
+                             PopupTitle title, const Placement& card, const std::string& headingKey, float shade);
+    // A root popup has neither shade nor card and lets touches through.
     static PopupPanel CreateRoot(UiKit& ui, const SceneAnimations& animations, engine::Transform& canvas,
                                  PopupTitle title);
 };

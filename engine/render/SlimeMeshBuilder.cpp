@@ -9,14 +9,11 @@
 namespace engine {
 namespace {
 
-// Pulls a point of the square [-1, 1]^2 onto the superellipse of the same "radius" |p|max; n = infinity
-// (roundness 0) leaves the square as it is, n = 2 (roundness 1) gives the circle.
+// Pulls a point of the square [-1, 1]^2 towards the disc it encloses: roundness 0 leaves the square as it is,
+// 1 gives the disc. The square-to-disc map is smooth inside the square, so the surface shows no creases.
 Vector2 Round(Vector2 p, float roundness) {
-    const float squareRadius = std::max(std::fabs(p.x), std::fabs(p.y));
-    if (roundness <= 0.0f || squareRadius == 0.0f) return p;
-    const float n = 2.0f / roundness;
-    const float norm = std::pow(std::pow(std::fabs(p.x), n) + std::pow(std::fabs(p.y), n), 1.0f / n);
-    return p * (squareRadius / norm);
+    const Vector2 disc{p.x * std::sqrt(1.0f - p.y * p.y * 0.5f), p.y * std::sqrt(1.0f - p.x * p.x * 0.5f)};
+    return p + (disc - p) * roundness;
 }
 
 // 1 in the middle, 0 on the outline, flat on top and steep at the edge.
