@@ -49,6 +49,7 @@ void StartVideo(bool headless) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         const bool offscreen = std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen";
         if (offscreen == headless) return;
+        SDL_GL_UnloadLibrary();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     // Headless runs always take the offscreen driver, whatever the environment asks for; a window takes the
@@ -66,6 +67,12 @@ void StartVideo(bool headless) {
         const std::string reason = SdlError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw EngineError("No OpenGL library can be loaded (" + reason + ").");
+    }
+    // Without a display SDL falls back to a driver that shows nothing, which is no window. The video system
+    // stays up all the same, ready for a headless run.
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if (!headless && (driver == "offscreen" || driver == "dummy")) {
+        throw EngineError("No display to open a window on. Without a display, use a headless run.");
     }
 }
 

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-// A region of a texture shown by user interface images. An empty rect means the whole texture.
+// A region of a texture shown by user interface images: pixels of the texture with the origin at its bottom
+// left, like every rectangle of the engine. An empty rect means the whole texture.
 struct Sprite {
     std::string name;
     TextureRef texture;

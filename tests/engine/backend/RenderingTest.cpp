@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/backend/BackendFixture.h"
@@ -267,6 +269,70 @@ TEST_F(BackendTest, ScreenshotsAskedOfTheWorldArePngFilesOfTheFrameAndFailedWrit
 
 namespace {
 
+// Draws through the immediate-mode pass, whose rectangles count rows from the top of the screen.
+class GuiPainter : public engine::Component {
+public:
+    engine::TextureRef texture;
+
+protected:
+    void OnGUI() override {
+        engine::Gui& gui = GetWorld().Get<engine::Gui>();
+        // A 2 x 2 texture fitted into a wide rectangle keeps its square shape, centred.
+        gui.DrawTexture({10, 10, 120, 40}, texture, engine::ScaleMode::ScaleToFit);
+        gui.DrawTextureDirect({200, 400, 40, 40}, texture);
+        engine::GuiStyle style;
+        style.fontSize = 24;
+        style.alignment = engine::GuiAnchor::LowerRight;
+        gui.Label({10, 200, 250, 100}, "60.0 FPS", style);
+    }
+};
+
+TEST_F(BackendTest, ImmediateModeDrawsFromTheTopLeftWithItsScaleModesAndAnchors) {
+    test.Load([&](engine::World& world) {
+        AddCamera(world).GetGameObject().AddComponent<GuiPainter>().texture = Quadrants();
+    });
+    const engine::FrameImage image = Frame();
+    const auto top = [&](int x, int yFromTop) { return image.At(x, Height - 1 - yFromTop); };
+    // Fitted: 40 x 40 in the middle of 10..130, so 50..90; red at its top left, white at its bottom right.
+    EXPECT_TRUE(Near(top(55, 15), {1, 0, 0})) << ::testing::PrintToString(top(55, 15));
+    EXPECT_TRUE(Near(top(85, 45), {1, 1, 1}));
+    EXPECT_TRUE(Near(top(45, 30), Background));
+    EXPECT_TRUE(Near(top(95, 30), Background));
+    // Stretched over its rectangle near the bottom of the screen.
+    EXPECT_TRUE(Near(top(205, 435), {0, 0, 1}));
+    EXPECT_TRUE(Near(top(235, 405), {0, 1, 0}));
+    // The label sits in the lower right corner of its rectangle.
+    const Ink ink = InkIn(image, {10, static_cast<float>(Height - 300), 250, 100}, Background);
+    ASSERT_GE(ink.right, 0);
+    EXPECT_GT(ink.left, 130);
+    EXPECT_GT(ink.right, 245);
+    EXPECT_LT(ink.bottom, Height - 300 + 15);
+}
+
+TEST_F(BackendTest, ParticlesAreDrawnAsSpotsAroundTheirPivot) {
+    test.Load([&](engine::World& world) {
+        AddCamera(world);
+        auto& particles = Element(world, Canvas(world), {100, 200, 20, 20}).AddComponent<engine::ParticleSystem>();
+        particles.burstCount = 40;
+        particles.startSpeedMin = particles.startSpeedMax = 600;
+        particles.gravity = {0, 0};
+        particles.startSize = particles.endSize = 12;
+        particles.startColor = particles.endColor = {1, 1, 0, 1};
+        particles.startLifetime = 10;
+        particles.playOnAwake = true;
+    });
+    test.Step(5);
+    const engine::FrameImage image = Frame();
+    // After six frames at 600 units a second the ring has a radius of 60 around the pivot, the element's
+    // bottom left corner at 100, 200.
+    const Ink ink = InkIn(image, {0, 0, Width, Height}, Background);
+    ASSERT_GE(ink.right, 0);
+    EXPECT_NEAR((ink.left + ink.right) * 0.5f, 100.0f, 3.0f);
+    EXPECT_NEAR((ink.bottom + ink.top) * 0.5f, 200.0f, 3.0f);
+    EXPECT_NEAR((ink.right - ink.left) * 0.5f, 60.0f + 6.0f, 6.0f);
+    EXPECT_TRUE(Near(image.At(100, 200), Background));
+}
+
 TEST_F(BackendTest, MissingFontIsReportedAndTheFrameStillDrawsWithoutText) {
     engine::BackendSettings settings;
     settings.width = Width;
@@ -309,6 +375,31 @@ TEST_F(BackendTest, SteadyFrameOfMeshesInterfaceAndTextAllocatesNothing) {
         test.Step();
     }
     EXPECT_EQ(scope.Count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// In a process of its own: one that has already run headless would have to switch drivers first.
+[[noreturn]] void OpenAWindow() {
+    squish::testing::TestWorld test;
+    engine::BackendSettings settings;
+    settings.sound = false;
+    try {
+        engine::Backend backend(test.World(), settings);
+    } catch (const engine::EngineError& error) {
+        std::cerr << error.what();
+        std::exit(0);
+    }
+    std::cerr << "a window opened with no display to show it";
+    std::exit(1);
+}
+
+TEST(BackendWindow, WithoutADisplayAWindowIsRefusedWithTheAdviceToRunHeadless) {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "this machine has a display";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(OpenAWindow(), ::testing::ExitedWithCode(0), "use a headless run");
 }
 
 }  // namespace
