@@ -50,7 +50,8 @@ void main() {
     // Seen from behind (the far side of a thin sheet), the surface faces the eye all the same.
     if (dot(normal, toEye) < 0.0) normal = -normal;
     vec4 base = uBaseColor;
-    if (uHasTexture) base *= texture(uTexture, vUv);
+    // Texture coordinates count v from the image's bottom row; its rows are stored from the top.
+    if (uHasTexture) base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
 
     const float wrap = 0.4;
     float diffuse = max((dot(normal, uLightDirection) + wrap) / (1.0 + wrap), 0.0);

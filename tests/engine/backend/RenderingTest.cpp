@@ -40,6 +40,13 @@ std::shared_ptr<engine::Mesh> Square(float half) {
     return mesh;
 }
 
+// A 2 x 2 texture: red top left, green top right, blue bottom left, white bottom right.
+engine::TextureRef Quadrants() {
+    return std::make_shared<engine::Texture>(
+        "quadrants", 2, 2,
+        std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+}
+
 engine::MaterialRef Plain(Color color) {
     auto material = std::make_shared<engine::Material>();
     material->baseColor = color;
@@ -128,13 +135,6 @@ TEST_F(BackendTest, SlimeMaterialShowsAHighlightAndARim) {
     EXPECT_GT(edge.b, middle.b + 0.1f);
 }
 
-// A 2 x 2 texture: red top left, green top right, blue bottom left, white bottom right.
-engine::TextureRef Quadrants() {
-    return std::make_shared<engine::Texture>(
-        "quadrants", 2, 2,
-        std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
-}
-
 engine::RectTransform& Canvas(engine::World& world) {
     engine::GameObject& object = world.CreateGameObjectWith<engine::RectTransform>("canvas");
     object.AddComponent<engine::Canvas>().referenceResolution = {BackendTest::Width, BackendTest::Height};
@@ -148,6 +148,26 @@ engine::GameObject& Element(engine::World& world, engine::Transform& canvas, eng
     transform.anchoredPosition = {rect.x, rect.y, 0};
     transform.sizeDelta = {rect.width, rect.height};
     return object;
+}
+
+TEST_F(BackendTest, MaterialTextureIsMappedByTheMeshesTextureCoordinates) {
+    engine::Camera* camera = nullptr;
+    test.Load([&](engine::World& world) {
+        camera = &AddCamera(world);
+        auto mesh = Square(2.0f);
+        // v runs up the square, as texture coordinates count from the image's bottom row.
+        const engine::Vector2 uv[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        mesh->SetUV(uv);
+        auto material = std::make_shared<engine::Material>(*Plain(Color::White()));
+        material->texture = Quadrants();
+        AddMesh(world, mesh, material, {0, 0, 0});
+    });
+    const engine::FrameImage image = Frame();
+    const auto hue = [&](float x, float y) { return At(image, OnScreen(*camera, {x, y, 0})); };
+    EXPECT_GT(hue(-1, 1).r, 2 * hue(-1, 1).g);
+    EXPECT_GT(hue(1, 1).g, 2 * hue(1, 1).r);
+    EXPECT_GT(hue(-1, -1).b, 2 * hue(-1, -1).r);
+    EXPECT_GT(Brightness(hue(1, -1)), 0.7f);
 }
 
 TEST_F(BackendTest, SpriteFillsItsRectangleUprightAndTinted) {
