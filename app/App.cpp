@@ -6,21 +6,14 @@
 #include <optional>
 #include <utility>
 
-#include "app/AssetLibrary.h"
+#include "app/Game.h"
 #include "app/RunLoop.h"
 #include "app/SceneScriptTargets.h"
 #include "app/StateSummary.h"
-#include "app/data/DesignerFile.h"
-#include "app/scenes/MainScene.h"
-#include "app/scenes/StartupScene.h"
 #include "engine/backend/Backend.h"
 #include "engine/scene/EngineError.h"
 #include "engine/scene/Log.h"
-#include "engine/services/AnalyticsSdk.h"
-#include "engine/services/Application.h"
-#include "engine/services/LocalClock.h"
 #include "engine/services/ScreenCapture.h"
-#include "engine/storage/AssetsFolder.h"
 #include "engine/storage/Preferences.h"
 
 namespace squish {
@@ -104,18 +97,6 @@ int App::Fail(int status, const std::string& message) const {
     return status;
 }
 
-void App::ConfigureServices(engine::World& world, const RunDirectories& directories) const {
-    world.GetScreen().SetSize(options.width, options.height);
-    world.Get<engine::AssetsFolder>().SetRoot(directories.assetsDir);
-    auto& application = world.Get<engine::Application>();
-    application.SetDataPath(directories.dataDir);
-    application.SetDesktop(!options.headless);
-    world.Get<engine::AnalyticsSdk>().SetDependencyStatus(options.analyticsSdkAvailable
-                                                              ? engine::DependencyStatus::Available
-                                                              : engine::DependencyStatus::Unavailable);
-    if (const auto now = engine::LocalDateTime::Parse(options.now)) world.Get<engine::LocalClock>().SetNow(*now);
-}
-
 int App::Run() {
     const RunDirectories directories = ResolveRunDirectories(options);
     if (!directories.error.empty()) return Fail(ExitFailure, directories.error);
@@ -133,20 +114,11 @@ int App::Run() {
     }
 
     engine::World world;
-    ConfigureServices(world, directories);
-    CatalogueFile catalogue;
-    MainSceneFile tuning;
     std::string error;
-    if (!ReadDesignerFile(world.Get<engine::AssetsFolder>(), "Data/Slimes.json", catalogue, error) ||
-        !ReadDesignerFile(world.Get<engine::AssetsFolder>(), "Data/MainScene.json", tuning, error))
-        return Fail(ExitFailure, error);
-
-    AssetLibrary assets(directories.assetsDir);
-    MainScene mainScene(assets, catalogue, std::move(tuning), options.developerTools);
+    const std::unique_ptr<Game> game = Game::Create(world, options, directories, error);
+    if (!game) return Fail(ExitFailure, error);
     const StateSummary summary;  // listens from before the first selection
-    world.RegisterScene(StartupScene::Name, &StartupScene::Build);
-    world.RegisterScene(MainScene::Name, [&mainScene](engine::World& w) { mainScene.Build(w); });
-    world.LoadSceneNow(StartupScene::Name);
+    game->Start();
 
     SceneScriptTargets targets(world);
     std::optional<ScriptRunner> script;

@@ -3,12 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/DataDirectory.h"
 #include "app/LaunchOptions.h"
-
-namespace engine {
-class World;
-}
 
 namespace squish {
 
@@ -26,8 +21,6 @@ public:
 
 private:
     int Fail(int status, const std::string& message) const;
-    // The platform services a run needs before its first scene: screen, assets, data dir, analytics, clock.
-    void ConfigureServices(engine::World& world, const RunDirectories& directories) const;
 
     LaunchOptions options;
 };
