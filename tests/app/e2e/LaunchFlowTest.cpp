@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "SquishRun.h"
@@ -92,6 +93,22 @@ TEST(LaunchFlow, FirstLaunchLateAtNightSchedulesTheReminderForEightTheNextDay) {
     EXPECT_EQ(notifications["notifications"][0]["repeatInterval"], 86400);
     ASSERT_EQ(run.Run(nullptr, {"--seconds", "0.5", "--now", "2026-12-24T10:00:00"}), 0) << run.Output();
     EXPECT_EQ(run.Notifications()["notifications"].size(), 1u) << "later launches schedule nothing";
+}
+
+TEST(LaunchFlow, RateLinkHandsTheStoreAddressOverAndReturnsToTheMainScreen) {
+    SquishRun run;
+    ASSERT_EQ(run.Run(Script({{{"at", 0.5}, {"tap", "OnAcceptedPolicy"}}}), {"--seconds", "1"}), 0) << run.Output();
+    ASSERT_EQ(run.Run(Script({{{"at", 0.5}, {"tap", "OpenRateLink"}}}), {"--seconds", "1"}), 0) << run.Output();
+    EXPECT_EQ(run.Urls(), (std::vector<std::string>{"market://details?id=com.mellowby.squoosh"}));
+    EXPECT_EQ(run.State()["popups"], json({"Slime"}));
+}
+
+TEST(LaunchFlow, DeveloperToolsSaveNumberedScreenshotsOnTheSKey) {
+    SquishRun run;
+    ASSERT_EQ(run.Run(Script({{{"at", 0.5}, {"key", "S"}}, {{"at", 0.7}, {"key", "S"}}}), {"--seconds", "1", "--dev"}), 0)
+        << run.Output();
+    EXPECT_TRUE(std::filesystem::exists(run.DataDir() / "ScreenShot_0.png"));
+    EXPECT_TRUE(std::filesystem::exists(run.DataDir() / "ScreenShot_1.png"));
 }
 
 TEST(LaunchFlow, BadCommandLinesAndScriptsEndWithTheirExitCodes) {
