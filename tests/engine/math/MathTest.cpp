@@ -8,15 +8,15 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector3.h"
 
+#include "tests/support/VectorExpectations.h"
+
 namespace {
 
 using engine::Quaternion;
 using engine::Vector3;
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
+void ExpectNear(engine::Vector3 actual, engine::Vector3 expected, float tolerance = 1e-5f) {
+    squish::testing::ExpectNear(actual, expected, tolerance);
 }
 
 TEST(Vector3, NormalizingAVeryShortVectorGivesZero) {

@@ -11,16 +11,16 @@
 #include "engine/scene/World.h"
 #include "tests/support/TestWorld.h"
 
+#include "tests/support/VectorExpectations.h"
+
 namespace {
 
 using engine::Ray;
 using engine::RaycastHit;
 using engine::Vector3;
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
+void ExpectNear(engine::Vector3 actual, engine::Vector3 expected, float tolerance = 1e-4f) {
+    squish::testing::ExpectNear(actual, expected, tolerance);
 }
 
 class PhysicsTest : public ::testing::Test {

@@ -13,15 +13,15 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TestWorld.h"
 
+#include "tests/support/VectorExpectations.h"
+
 namespace {
 
 using engine::Mesh;
 using engine::Vector3;
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
+void ExpectNear(engine::Vector3 actual, engine::Vector3 expected, float tolerance = 1e-5f) {
+    squish::testing::ExpectNear(actual, expected, tolerance);
 }
 
 // Normals as the definition reads: the normalized sum of (b - a) x (c - a) over each vertex's triangles.

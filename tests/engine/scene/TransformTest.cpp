@@ -3,12 +3,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
+#include "tests/support/VectorExpectations.h"
+
 namespace {
 
 void ExpectNear(engine::Vector3 actual, engine::Vector3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
+    squish::testing::ExpectNear(actual, expected, tolerance);
 }
 
 class TransformTest : public ::testing::Test {
