@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "game/slime/MeshDeformer.h"
 #include "tests/game/slime/ReferenceMeshDeformer.h"
+#include "tests/game/slime/SlimeScene.h"
 
 namespace {
 
@@ -21,18 +22,6 @@ public:
     void Step() { Update(); }
 };
 
-Slime BenchSlime() {
-    return {.material = nullptr,
-            .force = 30,
-            .springForce = 60,
-            .damping = 5,
-            .maxDistanceBetweenVertexes = 0.8f,
-            .bumpiness = 0.6f,
-            .maxSlimeSpeed = 1,
-            .minSlimeSpeed = 0.25f,
-            .useDirection = false};
-}
-
 // A square slime with the benchmark's vertex count, on an object in a world that has run one frame.
 struct Bench {
     explicit Bench(benchmark::State& state) {
@@ -42,12 +31,12 @@ struct Bench {
             slime = &w.CreateGameObject("slime");
             slime->AddComponent<engine::MeshFilter>().SetSharedMesh(mesh);
             deformer = &slime->AddComponent<SteppedDeformer>();
-            deformer->currentSlime = BenchSlime();
+            deformer->currentSlime = squish::testing::TestSlime();
         });
         world.LoadSceneNow("bench");
         world.RunFrame(Dt);
         reference = std::make_unique<squish::testing::ReferenceMeshDeformer>(*mesh);
-        reference->currentSlime = BenchSlime();
+        reference->currentSlime = squish::testing::TestSlime();
         referenceMesh = *mesh;
     }
     const engine::Transform& Transform() const { return slime->GetTransform(); }
