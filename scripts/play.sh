@@ -10,6 +10,11 @@ cmake --build --preset release --target squish
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && $# -eq 0 ]]; then
   echo "play: no display found; running headless for 10 seconds of game time instead."
   echo "play: to drive a headless run yourself: build/release/app/squish --headless --seconds 10 --script FILE --dump-state state.json"
-  exec build/release/app/squish --headless --seconds 10 --dump-state /dev/stdout
+  state=$(mktemp)
+  trap 'rm -f "$state"' EXIT
+  build/release/app/squish --headless --seconds 10 --dump-state "$state"
+  echo "play: what the screen showed at the end:"
+  cat "$state"
+  exit 0
 fi
 exec build/release/app/squish "$@"
