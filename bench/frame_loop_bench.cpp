@@ -1,4 +1,5 @@
-// Cost of the frame loop per component, against calling the same virtual Update on a plain array.
+// Cost of the frame loop per component, against making the same virtual calls (a fixed step, Update,
+// LateUpdate and OnGUI) from a plain array: what the loop's ordering, activity checks and error guards add.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,10 +13,18 @@ namespace {
 class Ticker : public engine::Component {
 public:
     int ticks = 0;
-    void Tick() { Update(); }
+    void Tick() {
+        FixedUpdate();
+        Update();
+        LateUpdate();
+        OnGUI();
+    }
 
 protected:
+    void FixedUpdate() override { benchmark::DoNotOptimize(++ticks); }
     void Update() override { benchmark::DoNotOptimize(++ticks); }
+    void LateUpdate() override { benchmark::DoNotOptimize(++ticks); }
+    void OnGUI() override { benchmark::DoNotOptimize(++ticks); }
 };
 
 void BM_FrameLoop(benchmark::State& state) {
@@ -24,8 +33,9 @@ void BM_FrameLoop(benchmark::State& state) {
         for (int i = 0; i < state.range(0); ++i) w.CreateGameObject("ticker").AddComponent<Ticker>();
     });
     world.LoadSceneNow("bench");
-    world.RunFrame(1.0f / 60.0f);
-    for (auto _ : state) world.RunFrame(1.0f / 60.0f);
+    world.RunFrame(1.0f / 50.0f);
+    // Frames of exactly one fixed step, so both sides make the same four calls per component.
+    for (auto _ : state) world.RunFrame(1.0f / 50.0f);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameLoop)->Arg(1000);
