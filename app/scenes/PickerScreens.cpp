@@ -29,23 +29,58 @@ constexpr engine::Vector2 PagerSize{820.0f, 1000.0f};
 constexpr engine::Vector2 RowSize{760.0f, 130.0f};
 constexpr float RowExtent = 980.0f;
 
-engine::Blueprint CarouselCellBlueprint(UiKit& ui) {
-    return [&ui](engine::GameObject& cell) {
+// How a picker cell lays out its plate, icon and name; the carousel and the showcase rows differ only in this.
+struct CellLayout {
+    float plateAlpha = 1.0f;
+    Placement icon;
+    Placement title;
+    int titleSize = 30;
+    engine::TextAlignment titleAlignment = engine::TextAlignment::Center;
+    // Extra extent along the axis, which sets how far apart neighbouring cells lie.
+    engine::Vector2 extent;
+    float scaleOnSelected = 1.0f;
+    float scaleOnNotSelected = 1.0f;
+    bool reversed = false;
+};
+
+engine::Blueprint CellBlueprint(UiKit& ui, CellLayout layout) {
+    return [&ui, layout](engine::GameObject& cell) {
         ui.RectOf(cell).Stretch();
         auto& view = cell.AddComponent<StoreItemView>();
-        auto& plate = cell.AddComponent<engine::Image>();
-        plate.color = {1, 1, 1, 0.55f};
-        view.storeItemViewData.selectionButton = &cell.AddComponent<engine::Button>();
-        view.storeItemViewData.icon =
-            &ui.Panel("Icon", cell.GetTransform(), Placement::At({0.5f, 0.5f}, {0, 20}, {150, 150}), engine::Color::White(), "");
-        view.storeItemViewData.icon->raycastTarget = false;
-        view.storeItemViewData.title = &ui.Label("Title", cell.GetTransform(), Placement::At({0.5f, 0}, {0, 24}, {210, 40}),
-                                                 "", 26, ui.Colors().text);
-        view.storeItemViewData.size = {CarouselExtent - CarouselCell, 0};
-        view.scaleOnSelected = 1.18f;
-        view.scaleOnNotSelected = 0.92f;
+        cell.AddComponent<engine::Image>().color = {1, 1, 1, layout.plateAlpha};
+        StoreItemViewData& parts = view.storeItemViewData;
+        parts.selectionButton = &cell.AddComponent<engine::Button>();
+        parts.icon = &ui.Panel("Icon", cell.GetTransform(), layout.icon, engine::Color::White(), "");
+        parts.icon->raycastTarget = false;
+        parts.title = &ui.Label("Title", cell.GetTransform(), layout.title, "", layout.titleSize, ui.Colors().text,
+                                layout.titleAlignment);
+        parts.size = layout.extent;
+        view.scaleOnSelected = layout.scaleOnSelected;
+        view.scaleOnNotSelected = layout.scaleOnNotSelected;
+        view.shouldReversePositioning = layout.reversed;
     };
 }
+
+const CellLayout CarouselCellLayout{.plateAlpha = 0.55f,
+                                    .icon = Placement::At({0.5f, 0.5f}, {0, 20}, {150, 150}),
+                                    .title = Placement::At({0.5f, 0}, {0, 24}, {210, 40}),
+                                    .titleSize = 26,
+                                    .titleAlignment = engine::TextAlignment::Center,
+                                    .extent = {CarouselExtent - CarouselCell, 0},
+                                    .scaleOnSelected = 1.18f,
+                                    .scaleOnNotSelected = 0.92f,
+                                    .reversed = false};
+
+// Rows of a showcase page run top down: reversed, since placing goes up the axis.
+const CellLayout PageRowLayout{.plateAlpha = 0.7f,
+                               .icon = {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {110, 110}},
+                               .title = {{0, 0}, {1, 1}, {0, 0.5f}, {160, 0}, {-180, 0}},
+                               .titleSize = 44,
+                               .titleAlignment = engine::TextAlignment::Left,
+                               .extent = {0, RowExtent - RowSize.y},
+                               .scaleOnSelected = 1.0f,
+                               .scaleOnNotSelected = 1.0f,
+                               .reversed = true};
 
 StoreScrollView& BuildCarousel(SceneContext& scene, engine::Transform& area) {
     UiKit& ui = scene.ui;
@@ -62,25 +97,8 @@ StoreScrollView& BuildCarousel(SceneContext& scene, engine::Transform& area) {
     scroll.cellOffset = 0.5f;
     scroll.loop = true;
     scroll.cellTemplate =
-        &scene.world.CreateFromBlueprintWith<engine::RectTransform>("Cell", CarouselCellBlueprint(ui), &content.GetTransform());
+        &scene.world.CreateFromBlueprintWith<engine::RectTransform>("Cell", CellBlueprint(ui, CarouselCellLayout), &content.GetTransform());
     return scroll;
-}
-
-engine::Blueprint PageRowBlueprint(UiKit& ui) {
-    return [&ui](engine::GameObject& cell) {
-        ui.RectOf(cell).Stretch();
-        auto& view = cell.AddComponent<StoreItemView>();
-        auto& plate = cell.AddComponent<engine::Image>();
-        plate.color = {1, 1, 1, 0.7f};
-        view.storeItemViewData.selectionButton = &cell.AddComponent<engine::Button>();
-        view.storeItemViewData.icon =
-            &ui.Panel("Icon", cell.GetTransform(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {110, 110}}, engine::Color::White(), "");
-        view.storeItemViewData.icon->raycastTarget = false;
-        view.storeItemViewData.title = &ui.Label("Title", cell.GetTransform(), {{0, 0}, {1, 1}, {0, 0.5f}, {160, 0}, {-180, 0}},
-                                                 "", 44, ui.Colors().text, engine::TextAlignment::Left);
-        view.storeItemViewData.size = {0, RowExtent - RowSize.y};
-        view.shouldReversePositioning = true;
-    };
 }
 
 engine::Blueprint PageBlueprint(UiKit& ui, int perPage) {
@@ -96,7 +114,7 @@ engine::Blueprint PageBlueprint(UiKit& ui, int perPage) {
         rows.cellSpacing = 1.0f / static_cast<float>(perPage);
         rows.cellOffset = 0.5f / static_cast<float>(perPage);
         engine::GameObject& content = ui.Element("Rows", page.GetTransform(), Placement::At({0.5f, 0.5f}, {}, RowSize));
-        rows.cellTemplate = &world.CreateFromBlueprintWith<engine::RectTransform>("Row", PageRowBlueprint(ui), &content.GetTransform());
+        rows.cellTemplate = &world.CreateFromBlueprintWith<engine::RectTransform>("Row", CellBlueprint(ui, PageRowLayout), &content.GetTransform());
         page.AddComponent<PageScrollItemView>().storeItemViewData.pageSizeInPixels = static_cast<int>(PagerSize.x);
     };
 }
