@@ -2,15 +2,10 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <sys/wait.h>
 
 namespace squish::testing {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string Quote(const std::string& argument) {
     std::string quoted = "'";
@@ -18,34 +13,15 @@ std::string Quote(const std::string& argument) {
     return quoted + "'";
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
-SquishRun::SquishRun() {
-    std::random_device random;
-    dataDir = fs::temp_directory_path() / ("squish-e2e-" + std::to_string(random()));
-    fs::create_directories(dataDir);
-}
-
-SquishRun::~SquishRun() {
-    std::error_code ignored;
-    fs::remove_all(dataDir, ignored);
-}
-
 int SquishRun::Run(const nlohmann::json& script, const std::vector<std::string>& arguments) {
-    std::string command = Quote(SQUISH_EXECUTABLE) + " --headless --data-dir " + Quote(dataDir.string()) +
+    std::string command = Quote(SQUISH_EXECUTABLE) + " --headless --data-dir " + Quote(DataDir().string()) +
                           " --assets " + Quote(SQUISH_ASSETS_DIR) + " --dump-state " +
-                          Quote((dataDir / "state.json").string());
+                          Quote(dataDir.File("state.json").string());
     if (!script.is_null()) {
-        const fs::path scriptFile = dataDir / "script.json";
-        std::ofstream(scriptFile) << script.dump();
-        command += " --script " + Quote(scriptFile.string());
+        dataDir.Write("script.json", script.dump());
+        command += " --script " + Quote(dataDir.File("script.json").string());
     }
     for (const std::string& argument : arguments) command += " " + Quote(argument);
     command += " 2>&1";
@@ -58,27 +34,18 @@ int SquishRun::Run(const nlohmann::json& script, const std::vector<std::string>&
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-nlohmann::json SquishRun::State() const { return nlohmann::json::parse(ReadFile(dataDir / "state.json")); }
+nlohmann::json SquishRun::State() const { return nlohmann::json::parse(dataDir.Read("state.json")); }
 
 std::vector<nlohmann::json> SquishRun::Analytics() const {
     std::vector<nlohmann::json> lines;
-    std::istringstream text(ReadFile(dataDir / "analytics.jsonl"));
-    for (std::string line; std::getline(text, line);)
+    for (const std::string& line : dataDir.ReadLines("analytics.jsonl"))
         if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
     return lines;
 }
 
-std::vector<std::string> SquishRun::Urls() const {
-    std::vector<std::string> urls;
-    std::istringstream text(ReadFile(dataDir / "urls.log"));
-    for (std::string line; std::getline(text, line);)
-        if (!line.empty()) urls.push_back(line);
-    return urls;
-}
+std::vector<std::string> SquishRun::Urls() const { return dataDir.ReadLines("urls.log"); }
 
-nlohmann::json SquishRun::Notifications() const {
-    return nlohmann::json::parse(ReadFile(dataDir / "notifications.json"));
-}
+nlohmann::json SquishRun::Notifications() const { return nlohmann::json::parse(dataDir.Read("notifications.json")); }
 
 std::string SquishRun::Prefs() {
     Run(nullptr, {"--print-prefs"});

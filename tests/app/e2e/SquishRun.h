@@ -5,21 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TemporaryFolder.h"
+
 namespace squish::testing {
 
 // Runs the real program headless on a data dir of its own and reads back what it left there.
 class SquishRun {
 public:
-    SquishRun();
-    ~SquishRun();
-    SquishRun(const SquishRun&) = delete;
-    SquishRun& operator=(const SquishRun&) = delete;
-
     // Runs `squish --headless --data-dir DIR --assets ASSETS --dump-state DIR/state.json` with the script
     // (when not empty) and the extra arguments; returns the exit status.
     int Run(const nlohmann::json& script, const std::vector<std::string>& arguments = {});
 
-    const std::filesystem::path& DataDir() const { return dataDir; }
+    const std::filesystem::path& DataDir() const { return dataDir.Path(); }
     nlohmann::json State() const;
     std::vector<nlohmann::json> Analytics() const;
     std::vector<std::string> Urls() const;
@@ -28,7 +25,7 @@ public:
     const std::string& Output() const { return output; }
 
 private:
-    std::filesystem::path dataDir;
+    TemporaryFolder dataDir;
     std::string output;
 };
 

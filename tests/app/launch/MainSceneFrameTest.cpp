@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "app/Game.h"
 #include "engine/storage/Preferences.h"
 #include "game/flow/FlowController.h"
@@ -9,6 +7,7 @@
 #include "game/slime/MeshDeformer.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -18,11 +17,11 @@ TEST(MainSceneFrame, SquishingFramesAllocateNothing) {
     auto previous = engine::Preferences::Install(engine::Preferences::OpenInMemory());
     {
         engine::World world;
-        const auto data = std::filesystem::temp_directory_path() / "squish-frame-test";
+        const squish::testing::TemporaryFolder data;
         squish::LaunchOptions options;
         options.headless = true;
         std::string error;
-        auto game = squish::Game::Create(world, options, {data.string(), SQUISH_ASSETS_DIR, {}}, error);
+        auto game = squish::Game::Create(world, options, {data.Path().string(), SQUISH_ASSETS_DIR, {}}, error);
         ASSERT_TRUE(game) << error;
         game->Start();
         for (int i = 0; i < 3; ++i) world.RunFrame(1.0f / 60.0f);
