@@ -26,14 +26,9 @@ std::optional<engine::Vector2> SceneScriptTargets::PressableCentre(engine::GameO
 }
 
 std::optional<engine::Vector2> SceneScriptTargets::ButtonCentre(const std::string& name) {
-    // Of several buttons with the name, the one a press reaches is the one on the top popup.
-    for (const auto& object : world.Objects()) {
-        if (object->Name() != name) continue;
-        const auto* button = object->GetComponent<engine::Button>();
-        if (!button || !button->IsInteractable()) continue;
-        if (const auto centre = PressableCentre(*object)) return centre;
-    }
-    return std::nullopt;
+    engine::Vector2 centre;
+    if (!ReachableControl<engine::Button>(name, centre)) return std::nullopt;
+    return centre;
 }
 
 std::optional<engine::Vector2> SceneScriptTargets::CellCentre(const std::string& picker, int index) {
@@ -74,14 +69,10 @@ int SceneScriptTargets::CatalogueOffsetOf(const StoreItemView& cell) {
 }
 
 bool SceneScriptTargets::SetSlider(const std::string& name, float value) {
-    for (const auto& object : world.Objects()) {
-        if (object->Name() != name) continue;
-        auto* slider = object->GetComponent<engine::Slider>();
-        if (!slider || !slider->IsInteractable() || !PressableCentre(*object)) continue;
-        slider->SetValue(value);
-        return true;
-    }
-    return false;
+    engine::Vector2 centre;
+    engine::Slider* slider = ReachableControl<engine::Slider>(name, centre);
+    if (slider) slider->SetValue(value);
+    return slider != nullptr;
 }
 
 void SceneScriptTargets::RequestScreenshot(const std::string& fileName) {

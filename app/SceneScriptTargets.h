@@ -21,6 +21,21 @@ public:
     void RequestScreenshot(const std::string& fileName) override;
 
 private:
+    // The interactable control of that type and object name that a press at its centre would reach. Of several
+    // with the name, that is the one on the top popup.
+    template <typename Control>
+    Control* ReachableControl(const std::string& name, engine::Vector2& centre) const {
+        for (const auto& object : world.Objects()) {
+            if (object->Name() != name) continue;
+            auto* control = object->GetComponent<Control>();
+            if (!control || !control->IsInteractable()) continue;
+            if (const auto reached = PressableCentre(*object)) {
+                centre = *reached;
+                return control;
+            }
+        }
+        return nullptr;
+    }
     std::vector<StoreItemView*> VisibleCells(const std::string& picker) const;
     // The catalogue index of a cell's first position: non-zero on showcase pages after the first.
     static int CatalogueOffsetOf(const StoreItemView& cell);
