@@ -100,7 +100,8 @@ int App::Fail(int status, const std::string& message) const {
 int App::Run() {
     const RunDirectories directories = ResolveRunDirectories(options);
     if (!directories.error.empty()) return Fail(ExitFailure, directories.error);
-    engine::Preferences::Install(engine::Preferences::OpenFile(std::filesystem::path(directories.dataDir) / "prefs.db"));
+    engine::Preferences::Install(
+        engine::Preferences::OpenFile(std::filesystem::path(directories.dataDir) / "prefs.db"));
     if (options.printPrefs) {
         engine::Preferences::Current().WriteListing(std::cout);
         return ExitOk;

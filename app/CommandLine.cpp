@@ -38,10 +38,26 @@ std::string IntIn(std::string_view text, int min, int max, int& out, std::string
 
 const std::map<std::string_view, ValueParser>& OptionsWithValue() {
     static const std::map<std::string_view, ValueParser> parsers = {
-        {"--data-dir", [](std::string_view v, LaunchOptions& o) { o.dataDir = v; return std::string(); }},
-        {"--assets", [](std::string_view v, LaunchOptions& o) { o.assetsDir = v; return std::string(); }},
-        {"--script", [](std::string_view v, LaunchOptions& o) { o.scriptFile = v; return std::string(); }},
-        {"--dump-state", [](std::string_view v, LaunchOptions& o) { o.dumpStateFile = v; return std::string(); }},
+        {"--data-dir",
+         [](std::string_view v, LaunchOptions& o) {
+             o.dataDir = v;
+             return std::string();
+         }},
+        {"--assets",
+         [](std::string_view v, LaunchOptions& o) {
+             o.assetsDir = v;
+             return std::string();
+         }},
+        {"--script",
+         [](std::string_view v, LaunchOptions& o) {
+             o.scriptFile = v;
+             return std::string();
+         }},
+        {"--dump-state",
+         [](std::string_view v, LaunchOptions& o) {
+             o.dumpStateFile = v;
+             return std::string();
+         }},
         {"--fps", [](std::string_view v, LaunchOptions& o) { return IntIn(v, 1, 1000, o.fps, "--fps"); }},
         {"--width",
          [](std::string_view v, LaunchOptions& o) {
@@ -89,10 +105,8 @@ const std::map<std::string_view, ValueParser>& OptionsWithValue() {
 
 const std::map<std::string_view, bool LaunchOptions::*>& Flags() {
     static const std::map<std::string_view, bool LaunchOptions::*> flags = {
-        {"--headless", &LaunchOptions::headless},
-        {"--print-prefs", &LaunchOptions::printPrefs},
-        {"--dev", &LaunchOptions::developerTools},
-        {"--help", &LaunchOptions::showHelp},
+        {"--headless", &LaunchOptions::headless},  {"--print-prefs", &LaunchOptions::printPrefs},
+        {"--dev", &LaunchOptions::developerTools}, {"--help", &LaunchOptions::showHelp},
         {"-h", &LaunchOptions::showHelp},
     };
     return flags;

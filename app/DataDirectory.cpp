@@ -20,7 +20,8 @@ std::string DefaultAssetsDir() {
     std::error_code error;
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
     if (error) return "assets";
-    for (const fs::path& candidate : {program.parent_path() / "assets", program.parent_path() / ".." / "share" / "squish" / "assets"})
+    for (const fs::path& candidate :
+         {program.parent_path() / "assets", program.parent_path() / ".." / "share" / "squish" / "assets"})
         if (fs::is_directory(candidate, error)) return candidate.lexically_normal().string();
     return (program.parent_path() / "assets").string();
 }
@@ -29,7 +30,8 @@ std::string DefaultAssetsDir() {
 
 RunDirectories ResolveRunDirectories(const LaunchOptions& options) {
     RunDirectories directories{options.dataDir.empty() ? DefaultDataDir() : options.dataDir,
-                               options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir, {}};
+                               options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir,
+                               {}};
     if (directories.dataDir.empty()) {
         directories.error = "no data dir: set --data-dir, XDG_DATA_HOME or HOME";
         return directories;

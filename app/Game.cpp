@@ -16,9 +16,8 @@ void ConfigureServices(engine::World& world, const LaunchOptions& options, const
     auto& application = world.Get<engine::Application>();
     application.SetDataPath(directories.dataDir);
     application.SetDesktop(!options.headless);
-    world.Get<engine::AnalyticsSdk>().SetDependencyStatus(options.analyticsSdkAvailable
-                                                              ? engine::DependencyStatus::Available
-                                                              : engine::DependencyStatus::Unavailable);
+    world.Get<engine::AnalyticsSdk>().SetDependencyStatus(
+        options.analyticsSdkAvailable ? engine::DependencyStatus::Available : engine::DependencyStatus::Unavailable);
     if (const auto now = engine::LocalDateTime::Parse(options.now)) world.Get<engine::LocalClock>().SetNow(*now);
 }
 

@@ -49,10 +49,11 @@ engine::Vector2 Fraction(const json& value, const char* what) {
 }
 
 engine::TouchPhase Phase(const json& value) {
-    static const std::map<std::string, engine::TouchPhase> phases = {
-        {"began", engine::TouchPhase::Began},       {"moved", engine::TouchPhase::Moved},
-        {"stationary", engine::TouchPhase::Stationary}, {"ended", engine::TouchPhase::Ended},
-        {"canceled", engine::TouchPhase::Canceled}};
+    static const std::map<std::string, engine::TouchPhase> phases = {{"began", engine::TouchPhase::Began},
+                                                                     {"moved", engine::TouchPhase::Moved},
+                                                                     {"stationary", engine::TouchPhase::Stationary},
+                                                                     {"ended", engine::TouchPhase::Ended},
+                                                                     {"canceled", engine::TouchPhase::Canceled}};
     const std::string name = String(value, "phase");
     const auto found = phases.find(name);
     if (found == phases.end()) throw StepError{"unknown phase \"" + name + "\""};
@@ -120,11 +121,14 @@ InputScript::Action ParseQuit(const json& value) {
 InputScript::Action ParseAction(const json& step) {
     using Parser = InputScript::Action (*)(const json&);
     static const std::map<std::string, Parser> parsers = {
-        {"touch", ParseTouches}, {"drag", ParseDrag},   {"tap", [](const json& v) -> InputScript::Action {
-                                                          return InputScript::Tap{String(v, "tap")};
-                                                      }},
-        {"slider", ParseSlider}, {"cell", ParseCell},   {"key", ParseKey},
-        {"screenshot", ParseScreenshot}, {"quit", ParseQuit}};
+        {"touch", ParseTouches},
+        {"drag", ParseDrag},
+        {"tap", [](const json& v) -> InputScript::Action { return InputScript::Tap{String(v, "tap")}; }},
+        {"slider", ParseSlider},
+        {"cell", ParseCell},
+        {"key", ParseKey},
+        {"screenshot", ParseScreenshot},
+        {"quit", ParseQuit}};
     std::string actionName;
     InputScript::Action action;
     for (const auto& [name, value] : step.items()) {

@@ -7,15 +7,15 @@ namespace squish {
 
 // Everything the command line can set. Defaults are those of a plain windowed run.
 struct LaunchOptions {
-    std::string dataDir;     // empty: resolved from the environment
-    std::string assetsDir;   // empty: the folder beside the program
+    std::string dataDir;    // empty: resolved from the environment
+    std::string assetsDir;  // empty: the folder beside the program
     bool headless = false;
     int fps = 60;
     std::optional<long long> frames;
     std::optional<double> seconds;
     std::string scriptFile;
     std::string dumpStateFile;
-    std::string now;         // YYYY-MM-DDTHH:MM:SS, validated
+    std::string now;  // YYYY-MM-DDTHH:MM:SS, validated
     bool analyticsSdkAvailable = true;
     bool printPrefs = false;
     bool developerTools = false;

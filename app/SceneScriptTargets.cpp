@@ -35,7 +35,8 @@ std::optional<engine::Vector2> SceneScriptTargets::CellCentre(const std::string&
     for (StoreItemView* cell : VisibleCells(picker)) {
         const int catalogueIndex = cell->Index() + CatalogueOffsetOf(*cell);
         if (catalogueIndex != index || !cell->storeItemViewData.selectionButton) continue;
-        if (const auto centre = PressableCentre(cell->storeItemViewData.selectionButton->GetGameObject())) return centre;
+        if (const auto centre = PressableCentre(cell->storeItemViewData.selectionButton->GetGameObject()))
+            return centre;
     }
     return std::nullopt;
 }
@@ -44,7 +45,8 @@ std::vector<StoreItemView*> SceneScriptTargets::VisibleCells(const std::string& 
     std::vector<StoreScrollView*> carousels;
     if (picker == "carousel") {
         if (auto* controller = world.FindObjectOfType<StoreViewController>()) carousels.push_back(controller->scroll);
-    } else if (auto* controller = world.FindObjectOfType<AllSlimesStoreViewController>(); controller && controller->scroll) {
+    } else if (auto* controller = world.FindObjectOfType<AllSlimesStoreViewController>();
+               controller && controller->scroll) {
         // Every page of the showcase carries a carousel of its own.
         for (auto* page : controller->scroll->Cells())
             if (page->IsVisible()) carousels.push_back(page->GetGameObject().GetComponent<StoreScrollView>());

@@ -27,7 +27,9 @@ engine::Vector2 ScriptRunner::ToPixels(engine::World& world, engine::Vector2 fra
 bool ScriptRunner::BeforeFrame(engine::World& world, double frameTime, double frameDelta) {
     engine::Input& input = world.GetInput();
     for (const PendingRelease& release : releases)
-        input.QueueTouch({.fingerId = release.finger, .position = release.pixels, .deltaPosition = {},
+        input.QueueTouch({.fingerId = release.finger,
+                          .position = release.pixels,
+                          .deltaPosition = {},
                           .phase = engine::TouchPhase::Ended});
     releases.clear();
     AdvanceDrags(world, frameTime, frameDelta);
@@ -46,12 +48,14 @@ void ScriptRunner::AdvanceDrags(engine::World& world, double frameTime, double f
         const double elapsed = frameTime - active.startedAt;
         const bool done = d.seconds <= 0.0 || elapsed >= d.seconds + frameDelta - DueTolerance;
         const float t = d.seconds <= 0.0 ? 1.0f : static_cast<float>(std::min(1.0, elapsed / d.seconds));
-        engine::Touch touch{.fingerId = d.finger, .position = ToPixels(world, d.from + (d.to - d.from) * t),
-                            .deltaPosition = {}, .phase = engine::TouchPhase::Ended};
+        engine::Touch touch{.fingerId = d.finger,
+                            .position = ToPixels(world, d.from + (d.to - d.from) * t),
+                            .deltaPosition = {},
+                            .phase = engine::TouchPhase::Ended};
         touch.deltaPosition = touch.position - active.last;
         if (!done)
-            touch.phase = touch.deltaPosition.SqrMagnitude() > 0.0f ? engine::TouchPhase::Moved
-                                                                    : engine::TouchPhase::Stationary;
+            touch.phase =
+                touch.deltaPosition.SqrMagnitude() > 0.0f ? engine::TouchPhase::Moved : engine::TouchPhase::Stationary;
         active.last = touch.position;
         active.finished = done;
         input.QueueTouch(touch);
@@ -62,7 +66,8 @@ void ScriptRunner::AdvanceDrags(engine::World& world, double frameTime, double f
 bool ScriptRunner::Start(const InputScript::Step& step, engine::World& world, double frameTime) {
     engine::Input& input = world.GetInput();
     const auto tapAt = [&](engine::Vector2 pixels) {
-        input.QueueTouch({.fingerId = TapFinger, .position = pixels, .deltaPosition = {}, .phase = engine::TouchPhase::Began});
+        input.QueueTouch(
+            {.fingerId = TapFinger, .position = pixels, .deltaPosition = {}, .phase = engine::TouchPhase::Began});
         releases.push_back({TapFinger, pixels});
     };
     return std::visit(
@@ -70,11 +75,15 @@ bool ScriptRunner::Start(const InputScript::Step& step, engine::World& world, do
             using T = std::decay_t<decltype(action)>;
             if constexpr (std::is_same_v<T, InputScript::Touches>) {
                 for (const auto& point : action.points)
-                    input.QueueTouch({.fingerId = point.finger, .position = ToPixels(world, point.position),
-                                      .deltaPosition = {}, .phase = point.phase});
+                    input.QueueTouch({.fingerId = point.finger,
+                                      .position = ToPixels(world, point.position),
+                                      .deltaPosition = {},
+                                      .phase = point.phase});
             } else if constexpr (std::is_same_v<T, InputScript::Drag>) {
                 const engine::Vector2 from = ToPixels(world, action.from);
-                input.QueueTouch({.fingerId = action.finger, .position = from, .deltaPosition = {},
+                input.QueueTouch({.fingerId = action.finger,
+                                  .position = from,
+                                  .deltaPosition = {},
                                   .phase = engine::TouchPhase::Began});
                 drags.push_back({action, frameTime, from});
             } else if constexpr (std::is_same_v<T, InputScript::Tap>) {
@@ -84,7 +93,8 @@ bool ScriptRunner::Start(const InputScript::Step& step, engine::World& world, do
             } else if constexpr (std::is_same_v<T, InputScript::Cell>) {
                 const auto centre = targets.CellCentre(action.picker, action.index);
                 if (!centre)
-                    return Fail(step, "no visible " + action.picker + " cell shows index " + std::to_string(action.index));
+                    return Fail(step,
+                                "no visible " + action.picker + " cell shows index " + std::to_string(action.index));
                 tapAt(*centre);
             } else if constexpr (std::is_same_v<T, InputScript::SliderValue>) {
                 if (!targets.SetSlider(action.name, action.value))

@@ -48,7 +48,8 @@ void DescribePopups(engine::World& world, json& state) {
     if (!popups) return;
     for (const PopupData& entry : popups->ActivePopups()) state["popups"].push_back(engine::EnumName(entry.popupTitle));
     for (const PopupData& entry : popups->popupsData)
-        if (entry.popup && entry.popup->IsVisible()) state["visiblePopups"].push_back(engine::EnumName(entry.popupTitle));
+        if (entry.popup && entry.popup->IsVisible())
+            state["visiblePopups"].push_back(engine::EnumName(entry.popupTitle));
 }
 
 void DescribeSlimeStage(engine::World& world, json& state) {

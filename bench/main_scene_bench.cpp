@@ -41,10 +41,12 @@ struct MainSceneRun {
     void Drag(int frame) {
         const auto& screen = world.GetScreen();
         const float phase = static_cast<float>(frame % 120) / 120.0f;
-        const float x = (0.35f + 0.3f * (phase < 0.5f ? phase * 2 : 2 - phase * 2)) * static_cast<float>(screen.Width());
-        world.GetInput().QueueTouch({.fingerId = 0, .position = {x, 0.55f * static_cast<float>(screen.Height())},
-                                     .deltaPosition = {}, .phase = frame == 0 ? engine::TouchPhase::Began
-                                                                             : engine::TouchPhase::Moved});
+        const float x =
+            (0.35f + 0.3f * (phase < 0.5f ? phase * 2 : 2 - phase * 2)) * static_cast<float>(screen.Width());
+        world.GetInput().QueueTouch({.fingerId = 0,
+                                     .position = {x, 0.55f * static_cast<float>(screen.Height())},
+                                     .deltaPosition = {},
+                                     .phase = frame == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Moved});
     }
 };
 

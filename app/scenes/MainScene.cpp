@@ -44,14 +44,17 @@ void SetExecutionOrder(engine::World& world) {
 SoundManager& BuildSoundManager(engine::World& world) {
     engine::GameObject& object = world.CreateGameObject("SoundManager");
     auto& manager = object.AddComponent<SoundManager>();
-    manager.gameSource = &world.CreateGameObject("GameSound", &object.GetTransform()).AddComponent<engine::AudioSource>();
-    manager.uiSource = &world.CreateGameObject("InterfaceSound", &object.GetTransform()).AddComponent<engine::AudioSource>();
+    manager.gameSource =
+        &world.CreateGameObject("GameSound", &object.GetTransform()).AddComponent<engine::AudioSource>();
+    manager.uiSource =
+        &world.CreateGameObject("InterfaceSound", &object.GetTransform()).AddComponent<engine::AudioSource>();
     return manager;
 }
 
 ProgressSystemConfig ToConfig(const ProgressFile& file) {
     std::vector<engine::Keyframe> keys;
-    for (const KeyframeFile& key : file.progressSpeed) keys.push_back({key.time, key.value, key.inTangent, key.outTangent});
+    for (const KeyframeFile& key : file.progressSpeed)
+        keys.push_back({key.time, key.value, key.inTangent, key.outTangent});
     return {file.maxLevel, file.maxTime, engine::AnimationCurve(std::move(keys))};
 }
 
@@ -135,8 +138,8 @@ void MainScene::Build(engine::World& world) {
     const PopupPanel rate = RateScreen::Build(scene);
 
     auto& popups = world.CreateGameObject("PopupController").AddComponent<PopupController>();
-    popups.popupsData = {settings.panel.data, pickers.showcase.data, policy.data, main.panel.data, rate.data,
-                         pickers.userSlime.data};
+    popups.popupsData = {settings.panel.data, pickers.showcase.data, policy.data, main.panel.data,
+                         rate.data,           pickers.userSlime.data};
     popups.rootPopupData = main.panel.data;
 
     flow.popupController = &popups;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <optional>
 #include "app/AssetLibrary.h"
 #include "app/data/DesignerFiles.h"
 #include "app/scenes/SceneAnimations.h"
 #include "app/scenes/UiKit.h"
-#include <optional>
 
 #include "engine/scene/World.h"
 #include "game/slime/SlimesData.h"

@@ -44,8 +44,9 @@ MainScreen MainScreen::Build(SceneContext& scene) {
     main.panel = PopupPanel::CreateRoot(ui, scene.animations, scene.canvas, PopupTitle::Slime);
     engine::Transform& screen = *main.panel.card;
     BuildProgress(scene, screen, main);
-    engine::Button& settings = ui.Button("ShowSettings:true", screen, Placement::At({1, 1}, {-110, TopBarY}, {150, 150}),
-                                         "", ui.Colors().secondary, [&flow] { flow.ShowSettings(true); });
+    engine::Button& settings =
+        ui.Button("ShowSettings:true", screen, Placement::At({1, 1}, {-110, TopBarY}, {150, 150}), "",
+                  ui.Colors().secondary, [&flow] { flow.ShowSettings(true); });
     ui.Label("SettingsIcon", settings.GetTransform(), Placement::Fill(), "\u2699", 96, ui.Colors().lightText);
 
     main.highlightedButtons.push_back(&ui.Button("ShowAllSlimesScreen", screen,

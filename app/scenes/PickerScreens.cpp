@@ -89,15 +89,15 @@ StoreScrollView& BuildCarousel(SceneContext& scene, engine::Transform& area) {
     controller.scrollSensitivity = 1.0f / CarouselSpacing;
     // The carousel goes round: the last slimes wait left of the first.
     controller.movementType = engine::ScrollMovementType::Unrestricted;
-    engine::GameObject& content =
-        ui.Element("Carousel content", viewport.GetTransform(), Placement::At({0.5f, 0.5f}, {}, {CarouselCell, CarouselCell}));
+    engine::GameObject& content = ui.Element("Carousel content", viewport.GetTransform(),
+                                             Placement::At({0.5f, 0.5f}, {}, {CarouselCell, CarouselCell}));
     auto& scroll = content.AddComponent<StoreScrollView>();
     scroll.scrollPositionController = &controller;
     scroll.cellSpacing = CarouselSpacing;
     scroll.cellOffset = 0.5f;
     scroll.loop = true;
-    scroll.cellTemplate =
-        &scene.world.CreateFromBlueprintWith<engine::RectTransform>("Cell", CellBlueprint(ui, CarouselCellLayout), &content.GetTransform());
+    scroll.cellTemplate = &scene.world.CreateFromBlueprintWith<engine::RectTransform>(
+        "Cell", CellBlueprint(ui, CarouselCellLayout), &content.GetTransform());
     return scroll;
 }
 
@@ -114,7 +114,8 @@ engine::Blueprint PageBlueprint(UiKit& ui, int perPage) {
         rows.cellSpacing = 1.0f / static_cast<float>(perPage);
         rows.cellOffset = 0.5f / static_cast<float>(perPage);
         engine::GameObject& content = ui.Element("Rows", page.GetTransform(), Placement::At({0.5f, 0.5f}, {}, RowSize));
-        rows.cellTemplate = &world.CreateFromBlueprintWith<engine::RectTransform>("Row", CellBlueprint(ui, PageRowLayout), &content.GetTransform());
+        rows.cellTemplate = &world.CreateFromBlueprintWith<engine::RectTransform>(
+            "Row", CellBlueprint(ui, PageRowLayout), &content.GetTransform());
         page.AddComponent<PageScrollItemView>().storeItemViewData.pageSizeInPixels = static_cast<int>(PagerSize.x);
     };
 }
@@ -143,10 +144,11 @@ PagingPositionView& BuildDots(SceneContext& scene, engine::Transform& card) {
 PopupPanel BuildShowcase(SceneContext& scene) {
     UiKit& ui = scene.ui;
     FlowController& flow = scene.flow;
-    PopupPanel panel = PopupPanel::Create(ui, scene.animations, scene.canvas, PopupTitle::SlimesShowcase, {900, 1500},
-                                          "UI_AllSlimes");
+    PopupPanel panel =
+        PopupPanel::Create(ui, scene.animations, scene.canvas, PopupTitle::SlimesShowcase, {900, 1500}, "UI_AllSlimes");
     engine::Transform& card = *panel.card;
-    engine::Image& window = ui.Panel("Pager", card, Placement::At({0.5f, 0.5f}, {0, 70}, PagerSize), {1, 1, 1, 0.0f}, "");
+    engine::Image& window =
+        ui.Panel("Pager", card, Placement::At({0.5f, 0.5f}, {0, 70}, PagerSize), {1, 1, 1, 0.0f}, "");
     window.GetGameObject().AddComponent<engine::RectMask>();
     auto& controller = window.GetGameObject().AddComponent<engine::ScrollPositionController>();
     engine::GameObject& pages = ui.Element("Pages", window.GetTransform(), Placement::Fill());
@@ -183,15 +185,17 @@ PopupPanel BuildUserSlime(SceneContext& scene) {
         const SliderRangeFile& range;
         engine::Slider** slot;
     };
-    const Row rows[] = {{"forceSettingSlider", "UI_Force", tuning.force, &screen.forceSettingSlider},
-                        {"springForceSettingSlider", "UI_SpringForce", tuning.springForce, &screen.springForceSettingSlider},
-                        {"dampingSettingSlider", "UI_Damping", tuning.damping, &screen.dampingSettingSlider},
-                        {"bumpinessSettingSlider", "UI_Bumpiness", tuning.bumpiness, &screen.bumpinessSettingSlider}};
+    const Row rows[] = {
+        {"forceSettingSlider", "UI_Force", tuning.force, &screen.forceSettingSlider},
+        {"springForceSettingSlider", "UI_SpringForce", tuning.springForce, &screen.springForceSettingSlider},
+        {"dampingSettingSlider", "UI_Damping", tuning.damping, &screen.dampingSettingSlider},
+        {"bumpinessSettingSlider", "UI_Bumpiness", tuning.bumpiness, &screen.bumpinessSettingSlider}};
     float y = -170;
     for (const Row& row : rows) {
-        ui.LocalizedLabel(std::string(row.name) + " label", card, Placement::At({0.5f, 1}, {0, y}, {760, 60}), row.labelKey,
-                          44, ui.Colors().text, engine::TextAlignment::Left);
-        *row.slot = &ui.Slider(row.name, card, Placement::At({0.5f, 1}, {0, y - 75}, {760, 44}), row.range.min, row.range.max);
+        ui.LocalizedLabel(std::string(row.name) + " label", card, Placement::At({0.5f, 1}, {0, y}, {760, 60}),
+                          row.labelKey, 44, ui.Colors().text, engine::TextAlignment::Left);
+        *row.slot =
+            &ui.Slider(row.name, card, Placement::At({0.5f, 1}, {0, y - 75}, {760, 44}), row.range.min, row.range.max);
         y -= 185;
     }
     ui.Button("Close", card, Placement::At({0.5f, 0}, {0, 110}, {420, 120}), "UI_Close", ui.Colors().primary,

@@ -19,16 +19,17 @@ void Paragraph(UiKit& ui, engine::Transform& card, std::initializer_list<const c
 PopupPanel PolicyScreen::Build(SceneContext& scene) {
     UiKit& ui = scene.ui;
     FlowController& flow = scene.flow;
-    PopupPanel panel = PopupPanel::Create(ui, scene.animations, scene.canvas, PopupTitle::Policy, {900, 1100},
-                                          "UI_PolicyTitle");
+    PopupPanel panel =
+        PopupPanel::Create(ui, scene.animations, scene.canvas, PopupTitle::Policy, {900, 1100}, "UI_PolicyTitle");
     engine::Transform& card = *panel.card;
-    Paragraph(ui, card, {"UI_PolicyText1", "UI_PolicyText2", "UI_PolicyText3", "UI_PolicyText4", "UI_PolicyText5"}, -230);
+    Paragraph(ui, card, {"UI_PolicyText1", "UI_PolicyText2", "UI_PolicyText3", "UI_PolicyText4", "UI_PolicyText5"},
+              -230);
     ui.Button("ShowPrivacyPolicyPage", card, Placement::At({0.5f, 1}, {0, -600}, {620, 110}), "UI_PrivacyPolicy",
               ui.Colors().secondary, [&flow] { flow.ShowPrivacyPolicyPage(); });
-    ui.Button("ShowTermsAndConditionPage", card, Placement::At({0.5f, 1}, {0, -740}, {620, 110}),
-              "UI_Terms", ui.Colors().secondary, [&flow] { flow.ShowTermsAndConditionPage(); });
-    ui.Button("OnAcceptedPolicy", card, Placement::At({0.5f, 0}, {0, 120}, {520, 140}), "UI_Accept", ui.Colors().primary,
-              [&flow] { flow.OnAcceptedPolicy(); });
+    ui.Button("ShowTermsAndConditionPage", card, Placement::At({0.5f, 1}, {0, -740}, {620, 110}), "UI_Terms",
+              ui.Colors().secondary, [&flow] { flow.ShowTermsAndConditionPage(); });
+    ui.Button("OnAcceptedPolicy", card, Placement::At({0.5f, 0}, {0, 120}, {520, 140}), "UI_Accept",
+              ui.Colors().primary, [&flow] { flow.OnAcceptedPolicy(); });
     return panel;
 }
 

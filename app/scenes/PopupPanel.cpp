@@ -18,15 +18,14 @@ Popup& AttachPopup(engine::GameObject& panel, const SceneAnimations& animations)
 
 }  // namespace
 
-PopupPanel PopupPanel::Create(UiKit& ui, const SceneAnimations& animations, engine::Transform& canvas,
-                              PopupTitle title, engine::Vector2 cardSize, const std::string& headingKey) {
+PopupPanel PopupPanel::Create(UiKit& ui, const SceneAnimations& animations, engine::Transform& canvas, PopupTitle title,
+                              engine::Vector2 cardSize, const std::string& headingKey) {
     return Create(ui, animations, canvas, title, Placement::At({0.5f, 0.5f}, {}, cardSize), headingKey,
                   ui.Colors().shade.a);
 }
 
-PopupPanel PopupPanel::Create(UiKit& ui, const SceneAnimations& animations, engine::Transform& canvas,
-                              PopupTitle title, const Placement& cardPlacement, const std::string& headingKey,
-                              float darkness) {
+PopupPanel PopupPanel::Create(UiKit& ui, const SceneAnimations& animations, engine::Transform& canvas, PopupTitle title,
+                              const Placement& cardPlacement, const std::string& headingKey, float darkness) {
     const std::string name(engine::EnumName(title));
     engine::Color shadeColor = ui.Colors().shade;
     shadeColor.a = darkness;

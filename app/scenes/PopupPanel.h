@@ -15,11 +15,11 @@ struct PopupPanel {
     engine::Transform* card = nullptr;
 
     // A card in the middle of the screen, of this size in canvas units.
-    static PopupPanel Create(UiKit& ui, const SceneAnimations& animations, engine::Transform& canvas,
-                             PopupTitle title, engine::Vector2 cardSize, const std::string& headingKey);
+    static PopupPanel Create(UiKit& ui, const SceneAnimations& animations, engine::Transform& canvas, PopupTitle title,
+                             engine::Vector2 cardSize, const std::string& headingKey);
     // A card placed anywhere, over a shade of the given darkness (0 to 1).
-    static PopupPanel Create(UiKit& ui, const SceneAnimations& animations, engine::Transform& canvas,
-                             PopupTitle title, const Placement& card, const std::string& headingKey, float shade);
+    static PopupPanel Create(UiKit& ui, const SceneAnimations& animations, engine::Transform& canvas, PopupTitle title,
+                             const Placement& card, const std::string& headingKey, float shade);
     // A root popup has neither shade nor card and lets touches through.
     static PopupPanel CreateRoot(UiKit& ui, const SceneAnimations& animations, engine::Transform& canvas,
                                  PopupTitle title);

@@ -61,12 +61,13 @@ engine::Button& UiKit::Button(const std::string& operation, engine::Transform& p
     return button;
 }
 
-engine::Slider& UiKit::Slider(const std::string& name, engine::Transform& parent, const Placement& placement,
-                              float min, float max) {
+engine::Slider& UiKit::Slider(const std::string& name, engine::Transform& parent, const Placement& placement, float min,
+                              float max) {
     engine::Image& track = Panel(name, parent, placement, palette.track, "Sprites/bar.png");
     engine::Slider& slider = track.GetGameObject().AddComponent<engine::Slider>();
     slider.targetGraphic = &track;
-    engine::Image& fill = Panel(name + " fill", track.GetTransform(), Placement::Fill(), palette.primary, "Sprites/bar.png");
+    engine::Image& fill =
+        Panel(name + " fill", track.GetTransform(), Placement::Fill(), palette.primary, "Sprites/bar.png");
     fill.raycastTarget = false;
     engine::GameObject& handleArea = Element(name + " handle area", track.GetTransform(), Placement::Fill());
     const float knob = placement.size.y * 1.6f;

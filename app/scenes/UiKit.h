@@ -61,8 +61,8 @@ public:
     // captioned with the localized text of `captionKey` (none when empty).
     engine::Button& Button(const std::string& operation, engine::Transform& parent, const Placement& placement,
                            const std::string& captionKey, engine::Color color, std::function<void()> onClick);
-    engine::Slider& Slider(const std::string& name, engine::Transform& parent, const Placement& placement,
-                           float min, float max);
+    engine::Slider& Slider(const std::string& name, engine::Transform& parent, const Placement& placement, float min,
+                           float max);
 
     engine::RectTransform& RectOf(engine::GameObject& object);
     engine::SpriteRef Sprite(const std::string& path) { return assets.Sprite(path); }

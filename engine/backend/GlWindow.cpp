@@ -106,13 +106,13 @@ bool GlWindow::TryContext(const BackendSettings& settings, int width, int height
     SetContextAttributes(gles, samples);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (headless) flags |= SDL_WINDOW_HIDDEN;
-    window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                              flags);
+    window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) throw EngineError("Can't open a window (" + SdlError() + ").");
     context = SDL_GL_CreateContext(window);
-    const bool usable = context && SDL_GL_MakeCurrent(window, context) == 0 &&
-                        (gles ? !epoxy_is_desktop_gl() && epoxy_gl_version() >= 30
-                              : epoxy_is_desktop_gl() && epoxy_gl_version() >= 33);
+    const bool usable =
+        context && SDL_GL_MakeCurrent(window, context) == 0 &&
+        (gles ? !epoxy_is_desktop_gl() && epoxy_gl_version() >= 30 : epoxy_is_desktop_gl() && epoxy_gl_version() >= 33);
     if (!usable) {
         const std::string reason = SdlError();
         DestroyWindow();

@@ -17,7 +17,8 @@ void TextRenderer::Draw(std::string_view text, const Rect& rect, const TextStyle
     BreakLines(style, rect.width);
 
     const FontMetrics metrics = font->Metrics(pixelSize);
-    const float block = static_cast<float>(lines.size() - 1) * metrics.lineHeight + metrics.ascender - metrics.descender;
+    const float block =
+        static_cast<float>(lines.size() - 1) * metrics.lineHeight + metrics.ascender - metrics.descender;
     float top = rect.YMax();
     if (style.vertical == VerticalAlignment::Middle) top = rect.YMin() + (rect.height + block) * 0.5f;
     if (style.vertical == VerticalAlignment::Bottom) top = rect.YMin() + block;
@@ -39,8 +40,7 @@ void TextRenderer::Draw(std::string_view text, const Rect& rect, const TextStyle
                                 static_cast<float>(glyph->atlasY + glyph->height) / atlas,
                                 static_cast<float>(glyph->atlasX + glyph->width) / atlas,
                                 static_cast<float>(glyph->atlasY) / atlas};
-                batch.Add({x, y, static_cast<float>(glyph->width), static_cast<float>(glyph->height)}, uv,
-                          style.color);
+                batch.Add({x, y, static_cast<float>(glyph->width), static_cast<float>(glyph->height)}, uv, style.color);
             }
             pen += glyph->advance;
         }

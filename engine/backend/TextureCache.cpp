@@ -59,7 +59,8 @@ TextureCache::~TextureCache() {
 unsigned TextureCache::Get(const TextureRef& image) {
     auto found = entries.find(image.get());
     // An address can come back for a new image once the old one is gone.
-    if (found != entries.end() && found->second.image.lock() == image) return found->second.id ? found->second.id : white;
+    if (found != entries.end() && found->second.image.lock() == image)
+        return found->second.id ? found->second.id : white;
     if (found != entries.end()) {
         glDeleteTextures(1, &found->second.id);
         entries.erase(found);
@@ -69,8 +70,8 @@ unsigned TextureCache::Get(const TextureRef& image) {
                           static_cast<std::size_t>(std::max(image->Height(), 0)) * 4;
     if (image->Width() <= 0 || image->Height() <= 0 || image->Pixels().size() != expected) {
         Log::Error("Texture \"" + image->Name() + "\" has " + std::to_string(image->Pixels().size()) +
-                   " bytes of pixels for " + std::to_string(image->Width()) + " x " +
-                   std::to_string(image->Height()) + "; it is drawn white.");
+                   " bytes of pixels for " + std::to_string(image->Width()) + " x " + std::to_string(image->Height()) +
+                   "; it is drawn white.");
     } else {
         entry.id = Upload(image->Width(), image->Height(), image->Pixels().data(), true);
     }

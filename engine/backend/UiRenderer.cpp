@@ -27,9 +27,12 @@ QuadUv SpriteUv(const Sprite& sprite) {
 
 HorizontalAlignment Horizontal(TextAlignment alignment) {
     switch (alignment) {
-        case TextAlignment::Left: return HorizontalAlignment::Left;
-        case TextAlignment::Right: return HorizontalAlignment::Right;
-        default: return HorizontalAlignment::Center;
+        case TextAlignment::Left:
+            return HorizontalAlignment::Left;
+        case TextAlignment::Right:
+            return HorizontalAlignment::Right;
+        default:
+            return HorizontalAlignment::Center;
     }
 }
 
@@ -54,8 +57,8 @@ void Fit(const Texture& texture, ScaleMode mode, Rect& rect, QuadUv& uv) {
     const float rectAspect = rect.width / rect.height;
     const bool wider = imageAspect > rectAspect;
     if (mode == ScaleMode::ScaleToFit) {
-        const Vector2 size = wider ? Vector2{rect.width, rect.width / imageAspect}
-                                   : Vector2{rect.height * imageAspect, rect.height};
+        const Vector2 size =
+            wider ? Vector2{rect.width, rect.width / imageAspect} : Vector2{rect.height * imageAspect, rect.height};
         rect = {rect.x + (rect.width - size.x) * 0.5f, rect.y + (rect.height - size.y) * 0.5f, size.x, size.y};
         return;
     }
@@ -83,9 +86,15 @@ void UiRenderer::DrawCanvases(World& world, int pixelWidth, int pixelHeight) {
         if (!item.layout.onCanvas) continue;
         batch.SetClip(item.layout.clips ? &item.layout.clip : nullptr);
         switch (item.graphic->Kind()) {
-            case GraphicKind::Image: DrawImage(item); break;
-            case GraphicKind::Text: DrawText(item); break;
-            case GraphicKind::Particles: DrawParticles(item); break;
+            case GraphicKind::Image:
+                DrawImage(item);
+                break;
+            case GraphicKind::Text:
+                DrawText(item);
+                break;
+            case GraphicKind::Particles:
+                DrawParticles(item);
+                break;
         }
     }
     batch.Flush();
@@ -100,12 +109,12 @@ void UiRenderer::DrawImage(const UiDrawItem& item) {
 
 void UiRenderer::DrawText(const UiDrawItem& item) {
     const auto& label = static_cast<const Text&>(*item.graphic);
-    const TextStyle style{.pixelSize = static_cast<int>(std::lround(static_cast<float>(label.fontSize) *
-                                                                      item.layout.pixelScale.y)),
-                          .horizontal = Horizontal(label.alignment),
-                          .vertical = VerticalAlignment::Middle,
-                          .wrap = true,
-                          .color = item.color};
+    const TextStyle style{
+        .pixelSize = static_cast<int>(std::lround(static_cast<float>(label.fontSize) * item.layout.pixelScale.y)),
+        .horizontal = Horizontal(label.alignment),
+        .vertical = VerticalAlignment::Middle,
+        .wrap = true,
+        .color = item.color};
     text.Draw(label.GetText(), item.layout.rect, style);
 }
 
@@ -117,7 +126,8 @@ void UiRenderer::DrawParticles(const UiDrawItem& item) {
         const Vector2 centre{item.layout.pivot.x + particle.position.x * scale.x,
                              item.layout.pivot.y + particle.position.y * scale.y};
         const Vector2 size{particle.size * scale.x, particle.size * scale.y};
-        batch.Add({centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y}, {}, particle.color * item.color);
+        batch.Add({centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y}, {},
+                  particle.color * item.color);
     }
 }
 

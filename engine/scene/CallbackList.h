@@ -27,7 +27,9 @@ public:
     }
 
     template <auto Method, typename T>
-    void Add(T* receiver) { Add(Callback::template Bind<Method>(receiver)); }
+    void Add(T* receiver) {
+        Add(Callback::template Bind<Method>(receiver));
+    }
 
     // Removes the last occurrence, as a multicast delegate's subtraction does.
     void Remove(const Callback& callback) {
@@ -40,7 +42,9 @@ public:
     }
 
     template <auto Method, typename T>
-    void Remove(T* receiver) { Remove(Callback::template Bind<Method>(receiver)); }
+    void Remove(T* receiver) {
+        Remove(Callback::template Bind<Method>(receiver));
+    }
 
     void Clear() { list.reset(); }
     bool Empty() const { return !list || list->empty(); }

@@ -87,7 +87,9 @@ inline constexpr auto membersOf = SquishEnumMembers(E{});
 }  // namespace detail
 
 template <typename E>
-concept NamedEnum = std::is_enum_v<E> && requires { SquishEnumMembers(E{}); };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    SquishEnumMembers(E{});
+};
 
 // Every member in declaration order.
 template <NamedEnum E>
@@ -119,16 +121,16 @@ constexpr std::optional<E> EnumFromName(std::string_view name) {
 
 }  // namespace engine
 
-#define SQUISH_ENUM_TABLE_(Name, ...)                                                                   \
-    constexpr auto SquishEnumMembers(Name) {                                                            \
-        constexpr std::string_view list = #__VA_ARGS__;                                                  \
-        return ::engine::detail::ParseEnumMembers<::engine::detail::CountEnumMembers(list)>(list);       \
+#define SQUISH_ENUM_TABLE_(Name, ...)                                                              \
+    constexpr auto SquishEnumMembers(Name) {                                                       \
+        constexpr std::string_view list = #__VA_ARGS__;                                            \
+        return ::engine::detail::ParseEnumMembers<::engine::detail::CountEnumMembers(list)>(list); \
     }
 
-#define SQUISH_ENUM(Name, ...)                    \
+#define SQUISH_ENUM(Name, ...)                      \
     enum class Name : std::int32_t { __VA_ARGS__ }; \
     [[maybe_unused]] SQUISH_ENUM_TABLE_(Name, __VA_ARGS__)
 
-#define SQUISH_CLASS_ENUM(Name, ...)              \
+#define SQUISH_CLASS_ENUM(Name, ...)                \
     enum class Name : std::int32_t { __VA_ARGS__ }; \
     friend SQUISH_ENUM_TABLE_(Name, __VA_ARGS__)

@@ -96,8 +96,7 @@ private:
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy) return;
         for (T* own : GetComponents<T>()) found.push_back(own);
-        for (Transform* child : transform->Children())
-            child->GetGameObject().CollectInChildren(found, includeInactive);
+        for (Transform* child : transform->Children()) child->GetGameObject().CollectInChildren(found, includeInactive);
     }
 
     World* world;

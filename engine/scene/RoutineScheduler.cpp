@@ -61,9 +61,8 @@ void RoutineScheduler::ResumeDue() {
 }
 
 std::size_t RoutineScheduler::RunningCount(const Component& owner) const {
-    return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [&](const Entry& entry) {
-        return entry.owner == &owner && !entry.stopped;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        entries.begin(), entries.end(), [&](const Entry& entry) { return entry.owner == &owner && !entry.stopped; }));
 }
 
 std::size_t RoutineScheduler::RunningCount() const {

@@ -14,9 +14,7 @@ Matrix4x4 Transform::LocalToWorldMatrix() const {
 
 Vector3 Transform::Position() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
 
-void Transform::SetPosition(Vector3 world) {
-    localPosition = parent ? parent->InverseTransformPoint(world) : world;
-}
+void Transform::SetPosition(Vector3 world) { localPosition = parent ? parent->InverseTransformPoint(world) : world; }
 
 Quaternion Transform::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
 
@@ -24,9 +22,7 @@ void Transform::SetRotation(Quaternion world) {
     localRotation = (parent ? Quaternion::Inverse(parent->Rotation()) * world : world).Normalized();
 }
 
-Vector3 Transform::LossyScale() const {
-    return parent ? Vector3::Scale(parent->LossyScale(), localScale) : localScale;
-}
+Vector3 Transform::LossyScale() const { return parent ? Vector3::Scale(parent->LossyScale(), localScale) : localScale; }
 
 void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
     const Quaternion turn = Quaternion::AngleAxis(degrees, axis);

@@ -72,7 +72,9 @@ public:
 
     // Execution order per component type, lower first; set it before components of the type are added.
     template <typename T>
-    void SetExecutionOrder(int order) { executionOrders[typeid(T)] = order; }
+    void SetExecutionOrder(int order) {
+        executionOrders[typeid(T)] = order;
+    }
     int ExecutionOrderOf(std::type_index type) const;
 
     // One frame of the loop, given the unscaled time since the last one.

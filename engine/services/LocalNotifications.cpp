@@ -102,10 +102,11 @@ void LocalNotifications::Load() {
         return;
     }
     for (const ChannelEntry& entry : file.channels)
-        channels.push_back({entry.id, entry.name, entry.description,
-                            static_cast<NotificationImportance>(entry.importance)});
+        channels.push_back(
+            {entry.id, entry.name, entry.description, static_cast<NotificationImportance>(entry.importance)});
     for (const NotificationEntry& entry : file.notifications)
-        scheduled.push_back({entry.id, entry.channel,
+        scheduled.push_back({entry.id,
+                             entry.channel,
                              {entry.title, entry.text, *LocalDateTime::Parse(entry.fireTime),
                               std::chrono::seconds(entry.repeatInterval)}});
 }

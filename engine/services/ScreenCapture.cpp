@@ -24,7 +24,8 @@ void ScreenCapture::CaptureScreenshot(const std::string& fileName) {
         Log::Error("a screenshot needs a plain file name, not \"" + fileName + "\"");
         return;
     }
-    pending.push_back({fileName, application.HasDataPath() ? application.DataFilePath(fileName) : std::filesystem::path(fileName)});
+    pending.push_back(
+        {fileName, application.HasDataPath() ? application.DataFilePath(fileName) : std::filesystem::path(fileName)});
 }
 
 std::vector<ScreenCapture::Request> ScreenCapture::TakePending() { return std::exchange(pending, {}); }

@@ -26,22 +26,22 @@
 
 #define SQUISH_FIELD_VISIT_(record, field) visit(#field, record field);
 
-#define SQUISH_FIELDS(...)                                                     \
-    template <typename Visitor>                                                \
-    void VisitFields(Visitor&& visit) {                                        \
-        SQUISH_PP_FOR_EACH(SQUISH_FIELD_VISIT_, this->, __VA_ARGS__)           \
-    }                                                                          \
-    template <typename Visitor>                                                \
-    void VisitFields(Visitor&& visit) const {                                  \
-        SQUISH_PP_FOR_EACH(SQUISH_FIELD_VISIT_, this->, __VA_ARGS__)           \
+#define SQUISH_FIELDS(...)                                           \
+    template <typename Visitor>                                      \
+    void VisitFields(Visitor&& visit) {                              \
+        SQUISH_PP_FOR_EACH(SQUISH_FIELD_VISIT_, this->, __VA_ARGS__) \
+    }                                                                \
+    template <typename Visitor>                                      \
+    void VisitFields(Visitor&& visit) const {                        \
+        SQUISH_PP_FOR_EACH(SQUISH_FIELD_VISIT_, this->, __VA_ARGS__) \
     }
 
-#define SQUISH_FIELDS_OF(Type, ...)                                            \
-    template <typename Visitor>                                                \
-    void VisitFields(Type& record, Visitor&& visit) {                          \
-        SQUISH_PP_FOR_EACH(SQUISH_FIELD_VISIT_, record., __VA_ARGS__)          \
-    }                                                                          \
-    template <typename Visitor>                                                \
-    void VisitFields(const Type& record, Visitor&& visit) {                    \
-        SQUISH_PP_FOR_EACH(SQUISH_FIELD_VISIT_, record., __VA_ARGS__)          \
+#define SQUISH_FIELDS_OF(Type, ...)                                   \
+    template <typename Visitor>                                       \
+    void VisitFields(Type& record, Visitor&& visit) {                 \
+        SQUISH_PP_FOR_EACH(SQUISH_FIELD_VISIT_, record., __VA_ARGS__) \
+    }                                                                 \
+    template <typename Visitor>                                       \
+    void VisitFields(const Type& record, Visitor&& visit) {           \
+        SQUISH_PP_FOR_EACH(SQUISH_FIELD_VISIT_, record., __VA_ARGS__) \
     }

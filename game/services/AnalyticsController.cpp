@@ -34,9 +34,9 @@ void AnalyticsController::Awake() {
 
 void AnalyticsController::Start() {
     ScreenChannel::Instance().Subscribe<&AnalyticsController::OnChangedScreen>(FlowControllerEvent::ChangedScreen,
-                                                                              this);
-    SelectionChannel::Instance().Subscribe<&AnalyticsController::OnItemHasBeenSelected>(
-        StoreEvent::ItemHasBeenSelected, this);
+                                                                               this);
+    SelectionChannel::Instance().Subscribe<&AnalyticsController::OnItemHasBeenSelected>(StoreEvent::ItemHasBeenSelected,
+                                                                                        this);
     LevelChannel::Instance().Subscribe<&AnalyticsController::OnCurrentLevel>(ProgressSystemValues::CurrentLevel, this);
     reportingSubscribed = true;
 }
@@ -48,11 +48,11 @@ void AnalyticsController::OnDestroy() {
         FlowControllerEvent::PolicyCheckPassed, this);
     if (!reportingSubscribed) return;
     ScreenChannel::Instance().UnSubscribe<&AnalyticsController::OnChangedScreen>(FlowControllerEvent::ChangedScreen,
-                                                                                this);
+                                                                                 this);
     SelectionChannel::Instance().UnSubscribe<&AnalyticsController::OnItemHasBeenSelected>(
         StoreEvent::ItemHasBeenSelected, this);
     LevelChannel::Instance().UnSubscribe<&AnalyticsController::OnCurrentLevel>(ProgressSystemValues::CurrentLevel,
-                                                                              this);
+                                                                               this);
 }
 
 void AnalyticsController::UpdateToggle() { ShowOnToggle(StoredSetting()); }

@@ -21,9 +21,8 @@ void FPSDisplay::OnGUI() {
     const int w = screen.Width();
     const int h = screen.Height();
     const int f = h * 2 / 100;
-    const engine::GuiStyle style{.alignment = engine::GuiAnchor::UpperLeft,
-                                 .fontSize = f,
-                                 .textColor = engine::Color{0.0f, 0.0f, 0.5f, 1.0f}};
+    const engine::GuiStyle style{
+        .alignment = engine::GuiAnchor::UpperLeft, .fontSize = f, .textColor = engine::Color{0.0f, 0.0f, 0.5f, 1.0f}};
     const double milliseconds = deltaTime * 1000.0;
     const double framesPerSecond = 1.0 / deltaTime;
     // A fixed buffer: the label is redrawn every frame and must not allocate.

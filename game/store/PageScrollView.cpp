@@ -5,8 +5,7 @@
 #include "game/store/PagingPositionView.h"
 
 void PageScrollView::Awake() {
-    context.OnPressedCell =
-        engine::Delegate<bool(StoreItemViewContext&)>::Bind<&PageScrollView::OnPressedCell>(this);
+    context.OnPressedCell = engine::Delegate<bool(StoreItemViewContext&)>::Bind<&PageScrollView::OnPressedCell>(this);
     SetContext(&context);
     if (scrollPositionController) {
         scrollPositionController->OnItemSettled.Add<&PageScrollView::CellSelected>(this);

@@ -24,7 +24,7 @@ void StoreViewController::InitScroll() {
     }
     SelectStoreItem(ConvertIdToIndex(id), id);
     UpdateChannel::Instance().Subscribe<&StoreViewController::OnUpdateScroll>(StoreViewControllerEvent::UpdateScroll,
-                                                                             this);
+                                                                              this);
 }
 
 engine::RecyclingScrollView<StoreItemAccumulatedVisualData, StoreItemViewContext>* StoreViewController::GetScroll() {
@@ -40,8 +40,8 @@ void StoreViewController::UpdateScroll() { scroll->UpdateData(GetVisualData()); 
 void StoreViewController::OnDestroy() {
     ForceChannel::Instance().UnSubscribe<&StoreViewController::OnForceSelectedSlime>(
         StoreViewControllerEvent::ForceSelectedSlime, this);
-    UpdateChannel::Instance().UnSubscribe<&StoreViewController::OnUpdateScroll>(
-        StoreViewControllerEvent::UpdateScroll, this);
+    UpdateChannel::Instance().UnSubscribe<&StoreViewController::OnUpdateScroll>(StoreViewControllerEvent::UpdateScroll,
+                                                                                this);
 }
 
 void StoreViewController::SelectStoreItem(int index, const std::string& id) {

@@ -43,7 +43,7 @@ void UserSlimeScreen::Setup() {
     catalogue->slimes.push_back(std::move(created));
 
     GameEventsSystem<StoreEvent, std::string>::Instance().Raise(StoreEvent::ItemHasBeenSelected,
-                                                               currentSlimeData->idData.id);
+                                                                currentSlimeData->idData.id);
     // Through the ordinary setter: listeners already attached hear the defaults as if the user moved them.
     Required(forceSettingSlider).SetValue(defaultSlimeSettings.force);
     Required(springForceSettingSlider).SetValue(defaultSlimeSettings.springForce);

@@ -32,7 +32,8 @@ Rgba Hue(float h) {
 // texels modulate it.
 Rgba Pattern(const std::string& name, float u, float v, std::uint32_t seed) {
     const auto hash = [seed](int x, int y) {
-        std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed;
+        std::uint32_t h =
+            static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed;
         h = (h ^ (h >> 13)) * 1274126177u;
         return static_cast<float>(h & 0xffff) / 65535.0f;
     };
@@ -60,7 +61,8 @@ Rgba Pattern(const std::string& name, float u, float v, std::uint32_t seed) {
         return {base + 0.8f * sparkle, base * 0.9f + 0.8f * sparkle, base + 0.8f * sparkle, 1};
     }
     if (name == "marble") {
-        const float vein = std::fabs(std::sin(tau * (3 * u + 0.6f * std::sin(tau * 2 * v) + 0.3f * std::sin(tau * 5 * u))));
+        const float vein =
+            std::fabs(std::sin(tau * (3 * u + 0.6f * std::sin(tau * 2 * v) + 0.3f * std::sin(tau * 5 * u))));
         const float l = 0.75f + 0.25f * std::pow(vein, 0.4f);
         return {l, l, l, 1};
     }
@@ -151,11 +153,13 @@ int main(int argc, char** argv) {
         DrawIcon(assets + "/" + entry.at("icon").get<std::string>(), FromJson(material.at("baseColor")), pattern,
                  material.at("glossiness").get<float>(), seed);
         const float spring = slime.at("springForce").get<float>();
-        const assetgen::SquishVoice voice{.pitch = std::clamp(std::sqrt(spring / 60.0f), 0.6f, 1.6f),
-                                          .wetness = std::clamp(1.0f - slime.at("damping").get<float>() / 14.0f, 0.1f, 1.0f),
-                                          .brightness = material.at("glossiness").get<float>(),
-                                          .seed = seed * 7919u};
-        assetgen::SaveWav(assets + "/" + entry.at("sound").get<std::string>(), assetgen::SynthesizeSquishLoop(voice, 1.5f));
+        const assetgen::SquishVoice voice{
+            .pitch = std::clamp(std::sqrt(spring / 60.0f), 0.6f, 1.6f),
+            .wetness = std::clamp(1.0f - slime.at("damping").get<float>() / 14.0f, 0.1f, 1.0f),
+            .brightness = material.at("glossiness").get<float>(),
+            .seed = seed * 7919u};
+        assetgen::SaveWav(assets + "/" + entry.at("sound").get<std::string>(),
+                          assetgen::SynthesizeSquishLoop(voice, 1.5f));
         ++seed;
     }
     DrawSprites(assets + "/Sprites");

@@ -8,7 +8,8 @@
 
 namespace assetgen {
 
-Canvas::Canvas(int width, int height) : width(width), height(height), pixels(static_cast<std::size_t>(width * height)) {}
+Canvas::Canvas(int width, int height)
+    : width(width), height(height), pixels(static_cast<std::size_t>(width * height)) {}
 
 void Canvas::Blend(int x, int y, Rgba c, float coverage) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;

@@ -67,7 +67,8 @@ std::vector<float> SynthesizeSquishLoop(const SquishVoice& voice, float seconds)
     std::vector<float> loop(raw.begin(), raw.begin() + count);
     for (int i = 0; i < fade; ++i) {
         const float w = static_cast<float>(i) / fade;
-        loop[static_cast<std::size_t>(i)] = loop[static_cast<std::size_t>(i)] * w + raw[static_cast<std::size_t>(count + i)] * (1 - w);
+        loop[static_cast<std::size_t>(i)] =
+            loop[static_cast<std::size_t>(i)] * w + raw[static_cast<std::size_t>(count + i)] * (1 - w);
     }
     Normalize(loop, 0.6f);
     return loop;
@@ -119,7 +120,8 @@ bool SaveWav(const std::string& path, const std::vector<float>& samples) {
     put16(16);
     file.write("data", 4);
     put32(dataBytes);
-    for (float s : samples) put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
+    for (float s : samples)
+        put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
     return static_cast<bool>(file);
 }
 

@@ -1,8 +1,8 @@
 #include "SquishRun.h"
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
-#include <sys/wait.h>
 
 namespace squish::testing {
 namespace {

@@ -20,10 +20,12 @@ json Accepted(std::initializer_list<json> steps) {
 
 TEST(Squishing, ThreeSecondsOfDraggingPlayTheSoundAndCountAsProgress) {
     SquishRun run;
-    ASSERT_EQ(run.Run(Accepted({{{"at", 1.0},
-                                 {"drag", {{"finger", 0}, {"from", {0.35, SlimeY}}, {"to", {0.65, SlimeY}}, {"seconds", 3.0}}}}}),
-                      {"--seconds", "4.0"}),
-              0)
+    ASSERT_EQ(
+        run.Run(
+            Accepted({{{"at", 1.0},
+                       {"drag", {{"finger", 0}, {"from", {0.35, SlimeY}}, {"to", {0.65, SlimeY}}, {"seconds", 3.0}}}}}),
+            {"--seconds", "4.0"}),
+        0)
         << run.Output();
     const json state = run.State();
     EXPECT_EQ(state["sound"]["squishPlaying"], true);
@@ -34,7 +36,8 @@ TEST(Squishing, ThreeSecondsOfDraggingPlayTheSoundAndCountAsProgress) {
 
 TEST(Squishing, PickingInTheCarouselAndTheShowcaseChangesTheSlime) {
     SquishRun run;
-    ASSERT_EQ(run.Run(Accepted({{{"at", 1.0}, {"cell", {{"picker", "carousel"}, {"index", 2}}}}}), {"--seconds", "2"}), 0)
+    ASSERT_EQ(run.Run(Accepted({{{"at", 1.0}, {"cell", {{"picker", "carousel"}, {"index", 2}}}}}), {"--seconds", "2"}),
+              0)
         << run.Output();
     json state = run.State();
     const json catalogue = state["catalogue"];

@@ -13,10 +13,30 @@ using squish::CommandLine;
 CommandLine::Result Parse(std::vector<std::string_view> arguments) { return CommandLine::Parse(arguments); }
 
 TEST(CommandLine, ReadsEveryOption) {
-    const auto result = Parse({"--data-dir", "/tmp/d", "--assets", "/a", "--headless", "--fps", "30", "--frames",
-                               "120", "--seconds", "2.5", "--script", "s.json", "--dump-state", "out.json", "--now",
-                               "2026-12-22T23:59:00", "--analytics-sdk-status", "unavailable", "--width", "540",
-                               "--height", "960", "--dev"});
+    const auto result = Parse({"--data-dir",
+                               "/tmp/d",
+                               "--assets",
+                               "/a",
+                               "--headless",
+                               "--fps",
+                               "30",
+                               "--frames",
+                               "120",
+                               "--seconds",
+                               "2.5",
+                               "--script",
+                               "s.json",
+                               "--dump-state",
+                               "out.json",
+                               "--now",
+                               "2026-12-22T23:59:00",
+                               "--analytics-sdk-status",
+                               "unavailable",
+                               "--width",
+                               "540",
+                               "--height",
+                               "960",
+                               "--dev"});
     ASSERT_TRUE(result.Ok()) << result.error;
     const auto& o = result.options;
     EXPECT_EQ(o.dataDir, "/tmp/d");

@@ -20,7 +20,7 @@ TEST(InputScript, ReadsEveryActionAndOrdersStepsByTime) {
         {"at": 4.0, "key": "Escape"},
         {"at": 4.5, "screenshot": "main.png"},
         {"at": 5.0, "quit": true}]})",
-                                             "s.json");
+                                           "s.json");
     ASSERT_TRUE(result.Ok()) << result.error;
     ASSERT_EQ(result.steps.size(), 8u);
     EXPECT_EQ(result.steps[0].number, 2);
@@ -59,8 +59,8 @@ TEST(InputScript, MalformedStepsAreRefusedNamingTheStep) {
     for (const Case& c : cases) {
         const auto result = InputScript::Parse(c.text, "bad.json");
         EXPECT_FALSE(result.Ok()) << c.text;
-        EXPECT_NE(result.error.find(c.fragment), std::string::npos) << "expected '" << c.fragment << "' in "
-                                                                    << result.error;
+        EXPECT_NE(result.error.find(c.fragment), std::string::npos)
+            << "expected '" << c.fragment << "' in " << result.error;
         EXPECT_NE(result.error.find("bad.json"), std::string::npos) << result.error;
         EXPECT_TRUE(result.steps.empty());
     }

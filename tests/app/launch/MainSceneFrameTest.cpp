@@ -28,7 +28,8 @@ TEST(MainSceneFrame, SquishingFramesAllocateNothing) {
         world.FindObjectOfType<FlowController>()->OnAcceptedPolicy();
         const auto drag = [&world](int frame) {
             const float x = (frame % 2 ? 0.4f : 0.6f) * static_cast<float>(world.GetScreen().Width());
-            world.GetInput().QueueTouch({.fingerId = 0, .position = {x, 0.55f * static_cast<float>(world.GetScreen().Height())},
+            world.GetInput().QueueTouch({.fingerId = 0,
+                                         .position = {x, 0.55f * static_cast<float>(world.GetScreen().Height())},
                                          .deltaPosition = {},
                                          .phase = frame == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Moved});
         };

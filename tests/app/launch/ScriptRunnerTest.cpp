@@ -58,9 +58,10 @@ TEST_F(ScriptRunnerTest, DragBeginsMovesFrameByFrameAndLiftsAtTheEnd) {
     ASSERT_TRUE(Run(R"({"steps": [{"at": 0.1, "drag": {"finger": 2, "from": [0.1, 0.5], "to": [0.3, 0.5],
                                                       "seconds": 0.1}}]})",
                     6));
-    const std::vector<std::pair<engine::TouchPhase, float>> expected = {
-        {engine::TouchPhase::Began, 100.0f}, {engine::TouchPhase::Moved, 200.0f}, {engine::TouchPhase::Moved, 300.0f},
-        {engine::TouchPhase::Ended, 300.0f}};
+    const std::vector<std::pair<engine::TouchPhase, float>> expected = {{engine::TouchPhase::Began, 100.0f},
+                                                                        {engine::TouchPhase::Moved, 200.0f},
+                                                                        {engine::TouchPhase::Moved, 300.0f},
+                                                                        {engine::TouchPhase::Ended, 300.0f}};
     EXPECT_TRUE(delivered[0].empty());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         ASSERT_EQ(delivered[i + 1].size(), 1u) << "frame " << i + 1;
@@ -94,9 +95,10 @@ TEST_F(ScriptRunnerTest, StepThatCannotBeCarriedOutStopsTheRunNamingIt) {
 
 TEST_F(ScriptRunnerTest, KeysSlidersScreenshotsAndQuit) {
     targets.sliders["forceSettingSlider"] = 0.0f;
-    ASSERT_TRUE(Run(R"({"steps": [{"at": 0, "key": "Escape"}, {"at": 0, "slider": {"name": "forceSettingSlider", "value": 7}},
+    ASSERT_TRUE(
+        Run(R"({"steps": [{"at": 0, "key": "Escape"}, {"at": 0, "slider": {"name": "forceSettingSlider", "value": 7}},
                                   {"at": 0.05, "screenshot": "a.png"}, {"at": 0.1, "quit": true}]})",
-                    3));
+            3));
     EXPECT_FLOAT_EQ(targets.sliders["forceSettingSlider"], 7.0f);
     EXPECT_EQ(targets.screenshots, (std::vector<std::string>{"a.png"}));
     EXPECT_TRUE(world.QuitRequested());

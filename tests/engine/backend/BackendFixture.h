@@ -12,9 +12,7 @@
 
 namespace engine {
 
-inline void PrintTo(const Color& c, std::ostream* out) {
-    *out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
+inline void PrintTo(const Color& c, std::ostream* out) { *out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")"; }
 
 }  // namespace engine
 
@@ -29,7 +27,6 @@ public:
     static constexpr int Height = 480;
 
 protected:
-
     void SetUp() override {
         engine::BackendSettings settings;
         settings.width = Width;

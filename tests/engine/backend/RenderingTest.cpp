@@ -97,7 +97,8 @@ TEST_F(BackendTest, MeshIsDrawnWhereTheCameraProjectsItAndLitByItsNormals) {
     EXPECT_GT(centre.r, 0.5f);
     EXPECT_LT(centre.g, 0.35f);
     // Inside and outside each edge of the square, as the camera projects it.
-    for (const Vector3 offset : {Vector3{0.9f, 0, 0}, Vector3{-0.9f, 0, 0}, Vector3{0, 0.9f, 0}, Vector3{0, -0.9f, 0}}) {
+    for (const Vector3 offset :
+         {Vector3{0.9f, 0, 0}, Vector3{-0.9f, 0, 0}, Vector3{0, 0.9f, 0}, Vector3{0, -0.9f, 0}}) {
         const Vector3 inside = Vector3{1.5f, 2.0f, 0} + offset;
         const Vector3 outside = Vector3{1.5f, 2.0f, 0} + offset * 1.25f;
         EXPECT_TRUE(Near(At(image, OnScreen(*camera, inside)), centre, 0.05f)) << inside.x << ", " << inside.y;
@@ -176,8 +177,8 @@ TEST_F(BackendTest, SpriteFillsItsRectangleUprightAndTinted) {
         auto& image = Element(world, Canvas(world), {40, 100, 80, 60}).AddComponent<engine::Image>();
         image.sprite = std::make_shared<engine::Sprite>(engine::Sprite{"quadrants", Quadrants(), {}});
         image.color = {1, 1, 1, 1};
-        auto& tinted = Element(world, world.Find("canvas")->GetTransform(), {150, 100, 40, 40})
-                           .AddComponent<engine::Image>();
+        auto& tinted =
+            Element(world, world.Find("canvas")->GetTransform(), {150, 100, 40, 40}).AddComponent<engine::Image>();
         tinted.color = {1.0f, 0.5f, 0.0f, 1};
     });
     const engine::FrameImage image = Frame();
@@ -185,12 +186,12 @@ TEST_F(BackendTest, SpriteFillsItsRectangleUprightAndTinted) {
         int x, y;
         Color expected;
     };
-    const Case cases[] = {{50, 150, {1, 0, 0}},   {110, 150, {0, 1, 0}},   {50, 110, {0, 0, 1}},
-                          {110, 110, {1, 1, 1}},  {38, 130, Background},   {122, 130, Background},
-                          {80, 98, Background},   {80, 162, Background},   {170, 120, {1.0f, 0.5f, 0.0f}}};
+    const Case cases[] = {{50, 150, {1, 0, 0}},  {110, 150, {0, 1, 0}}, {50, 110, {0, 0, 1}},
+                          {110, 110, {1, 1, 1}}, {38, 130, Background}, {122, 130, Background},
+                          {80, 98, Background},  {80, 162, Background}, {170, 120, {1.0f, 0.5f, 0.0f}}};
     for (const Case& c : cases) {
-        EXPECT_TRUE(Near(image.At(c.x, c.y), c.expected)) << "at " << c.x << ", " << c.y << ": "
-                                                         << ::testing::PrintToString(image.At(c.x, c.y));
+        EXPECT_TRUE(Near(image.At(c.x, c.y), c.expected))
+            << "at " << c.x << ", " << c.y << ": " << ::testing::PrintToString(image.At(c.x, c.y));
     }
 }
 
@@ -282,7 +283,8 @@ TEST_F(BackendTest, ScreenshotsAskedOfTheWorldArePngFilesOfTheFrameAndFailedWrit
     std::filesystem::remove_all(folder);
     test.World().Get<engine::ScreenCapture>().CaptureScreenshot("ScreenShot_1.png");
     test.Step();
-    EXPECT_TRUE(test.Log().Contains("ScreenShot_1.png can't be written")) << ::testing::PrintToString(test.Log().Errors());
+    EXPECT_TRUE(test.Log().Contains("ScreenShot_1.png can't be written"))
+        << ::testing::PrintToString(test.Log().Errors());
 }
 
 }  // namespace

@@ -57,9 +57,9 @@ TEST_F(LifecycleTest, AwakeAndEnableInCreationOrderThenStartBeforeFirstUpdate) {
     EXPECT_EQ(calls, (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"}));
     calls.clear();
     test.Step(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"A.Start", "B.Start", "A.Update", "B.Update", "A.LateUpdate",
-                                               "B.LateUpdate", "A.Update", "B.Update", "A.LateUpdate",
-                                               "B.LateUpdate"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"A.Start", "B.Start", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate",
+                                        "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ExecutionOrderIsHonouredByEveryCallback) {
@@ -69,8 +69,8 @@ TEST_F(LifecycleTest, ExecutionOrderIsHonouredByEveryCallback) {
         world.CreateGameObject("b").AddComponent<EarlyRecorder>("B");
     });
     test.Step();
-    EXPECT_EQ(calls, (std::vector<std::string>{"B.Awake", "B.OnEnable", "A.Awake", "A.OnEnable", "B.Start",
-                                               "A.Start", "B.Update", "A.Update", "B.LateUpdate", "A.LateUpdate"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"B.Awake", "B.OnEnable", "A.Awake", "A.OnEnable", "B.Start", "A.Start",
+                                               "B.Update", "A.Update", "B.LateUpdate", "A.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringAFrameWakesAtOnceAndStartsBeforeItsFirstUpdate) {
@@ -137,9 +137,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesChildren) {
 }
 
 TEST_F(LifecycleTest, SceneLoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors) {
-    test.World().RegisterScene("next", [](engine::World& world) {
-        world.CreateGameObject("newcomer").AddComponent<Recorder>("N");
-    });
+    test.World().RegisterScene(
+        "next", [](engine::World& world) { world.CreateGameObject("newcomer").AddComponent<Recorder>("N"); });
     test.Load([](engine::World& world) {
         auto& keeper = world.CreateGameObject("keeper");
         keeper.AddComponent<Recorder>("K");

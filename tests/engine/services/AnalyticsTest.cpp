@@ -70,8 +70,10 @@ TEST_F(AnalyticsTest, DependencyCheckReportsOnAWorkerThreadAndIsRecordedThroughT
         DependencyStatus status;
         const char* line;
     };
-    for (const Case& c : {Case{DependencyStatus::Available, R"({"service":"sdk","call":"dependency_check","status":"available"})"},
-                          Case{DependencyStatus::Unavailable, R"({"service":"sdk","call":"dependency_check","status":"unavailable"})"}}) {
+    for (const Case& c :
+         {Case{DependencyStatus::Available, R"({"service":"sdk","call":"dependency_check","status":"available"})"},
+          Case{DependencyStatus::Unavailable,
+               R"({"service":"sdk","call":"dependency_check","status":"unavailable"})"}}) {
         engine::World checked;
         AnalyticsSdk& checkedSdk = checked.Get<AnalyticsSdk>();
         checkedSdk.SetDependencyStatus(c.status);

@@ -70,11 +70,11 @@ TEST_F(LocalNotificationsTest, UnreadableFileIsSetAsideAndNamed) {
         const char* contents;
         const char* fault;
     };
-    for (const Case& c : {Case{"{not json", "notifications.json: "},
-                          Case{R"({"channels":[]})", "missing member \"notifications\""},
-                          Case{R"({"channels":[],"notifications":[{"id":1,"channel":"c","title":"t","text":"x",)"
-                               R"("fireTime":"tomorrow","repeatInterval":0}]})",
-                               "notifications[0].fireTime: \"tomorrow\" is not a YYYY-MM-DDTHH:MM:SS local time"}}) {
+    for (const Case& c :
+         {Case{"{not json", "notifications.json: "}, Case{R"({"channels":[]})", "missing member \"notifications\""},
+          Case{R"({"channels":[],"notifications":[{"id":1,"channel":"c","title":"t","text":"x",)"
+               R"("fireTime":"tomorrow","repeatInterval":0}]})",
+               "notifications[0].fireTime: \"tomorrow\" is not a YYYY-MM-DDTHH:MM:SS local time"}}) {
         squish::testing::TemporaryFolder data;
         data.Write("notifications.json", c.contents);
         log.Clear();

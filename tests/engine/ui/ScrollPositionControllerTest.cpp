@@ -29,8 +29,8 @@ protected:
             controller->axis = axis;
             controller->scrollSensitivity = 4.0f;
             controller->SetDataCount(10);
-            controller->OnPositionChanged.Add(engine::Delegate<void(float)>::Lambda(
-                this, [this](float position) { positions.push_back(position); }));
+            controller->OnPositionChanged.Add(
+                engine::Delegate<void(float)>::Lambda(this, [this](float position) { positions.push_back(position); }));
             controller->OnItemSettled.Add(
                 engine::Delegate<void(int)>::Lambda(this, [this](int item) { settled.push_back(item); }));
         });
@@ -117,9 +117,9 @@ TEST_F(ScrollPositionControllerTest, EndsAreElasticClampedOrOpen) {
         float whileDraggingMin, whileDraggingMax, afterwards;
     };
     // Dragging 500 pixels to the right from item 0 asks for position -2.
-    for (const Case& c : {Case{ScrollMovementType::Elastic, -1.0f, -0.1f, 0.0f},
-                          Case{ScrollMovementType::Clamped, 0.0f, 0.0f, 0.0f},
-                          Case{ScrollMovementType::Unrestricted, -2.0f, -2.0f, -2.0f}}) {
+    for (const Case& c :
+         {Case{ScrollMovementType::Elastic, -1.0f, -0.1f, 0.0f}, Case{ScrollMovementType::Clamped, 0.0f, 0.0f, 0.0f},
+          Case{ScrollMovementType::Unrestricted, -2.0f, -2.0f, -2.0f}}) {
         Build();
         controller->movementType = c.type;
         controller->inertia = false;

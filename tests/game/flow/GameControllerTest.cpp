@@ -55,9 +55,8 @@ TEST_F(GameControllerTest, StartSetsTheFrameRateAndLoadsTheLocalizationTable) {
 }
 
 TEST_F(GameControllerTest, ASecondControllerRemovesItsOwnObjectAndSurvivorsOutliveSceneLoads) {
-    test.World().RegisterScene("next", [](engine::World& world) {
-        world.CreateGameObject("second game").AddComponent<GameController>();
-    });
+    test.World().RegisterScene(
+        "next", [](engine::World& world) { world.CreateGameObject("second game").AddComponent<GameController>(); });
     test.World().LoadScene("next");
     test.Step(2);
     EXPECT_EQ(GameController::GetInstance(), controller);

@@ -143,22 +143,24 @@ TEST_F(AnalyticsControllerTest, SelectionsAndLevelsReachTheEngineServiceAndTheSd
     Launch(true);
     Select("ice");
     Level(2);
-    EXPECT_EQ(NewLines(),
-              (std::vector<std::string>{
-                  R"({"service":"engine","call":"custom_event","name":"Selected Slime","params":{"Slime Name":"slime_ice","slime_ice":1}})",
-                  R"({"service":"engine","call":"custom_event","name":"Level Up","params":{"Level":2}})"}));
+    EXPECT_EQ(
+        NewLines(),
+        (std::vector<std::string>{
+            R"({"service":"engine","call":"custom_event","name":"Selected Slime","params":{"Slime Name":"slime_ice","slime_ice":1}})",
+            R"({"service":"engine","call":"custom_event","name":"Level Up","params":{"Level":2}})"}));
 
     ConsentAndLand();
     EXPECT_EQ(NewLines(), (std::vector<std::string>{engineOn, checkAvailable, collectionOn}))
         << "a level from before the SDK was ready is not sent later";
     Select("ice");
     Level(3);
-    EXPECT_EQ(NewLines(),
-              (std::vector<std::string>{
-                  R"({"service":"engine","call":"custom_event","name":"Selected Slime","params":{"Slime Name":"slime_ice","slime_ice":1}})",
-                  R"({"service":"sdk","call":"event","name":"selected_slime","params":{"slime_name":"slime_ice"}})",
-                  R"({"service":"engine","call":"custom_event","name":"Level Up","params":{"Level":3}})",
-                  R"({"service":"sdk","call":"event","name":"level_up","params":{"level":3}})"}));
+    EXPECT_EQ(
+        NewLines(),
+        (std::vector<std::string>{
+            R"({"service":"engine","call":"custom_event","name":"Selected Slime","params":{"Slime Name":"slime_ice","slime_ice":1}})",
+            R"({"service":"sdk","call":"event","name":"selected_slime","params":{"slime_name":"slime_ice"}})",
+            R"({"service":"engine","call":"custom_event","name":"Level Up","params":{"Level":3}})",
+            R"({"service":"sdk","call":"event","name":"level_up","params":{"level":3}})"}));
 
     Select("plain");
     Select("unknown");

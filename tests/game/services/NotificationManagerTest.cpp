@@ -23,7 +23,8 @@ struct NotificationManagerTest : ::testing::Test {
                                               const squish::testing::TemporaryFolder& data) {
         test.World().Get<engine::Application>().SetDataPath(data.Path());
         test.World().Get<engine::LocalClock>().SetNow(*engine::LocalDateTime::Parse(now));
-        test.Load([](engine::World& world) { world.CreateGameObject("Notifications").AddComponent<NotificationManager>(); });
+        test.Load(
+            [](engine::World& world) { world.CreateGameObject("Notifications").AddComponent<NotificationManager>(); });
         test.Step();
         return test.World().Get<engine::LocalNotifications>();
     }
@@ -37,10 +38,9 @@ TEST_F(NotificationManagerTest, FirstLaunchSchedulesTomorrowAtEightInTheEveningO
         const char* launch;
         const char* firstFire;
     };
-    for (const Case& c : {Case{"2024-05-01T23:59:00", "2024-05-02T20:00:00"},
-                          Case{"2024-05-01T00:00:00", "2024-05-02T20:00:00"},
-                          Case{"2024-05-01T20:30:00", "2024-05-02T20:00:00"},
-                          Case{"2024-02-29T23:59:59", "2024-03-01T20:00:00"}}) {
+    for (const Case& c :
+         {Case{"2024-05-01T23:59:00", "2024-05-02T20:00:00"}, Case{"2024-05-01T00:00:00", "2024-05-02T20:00:00"},
+          Case{"2024-05-01T20:30:00", "2024-05-02T20:00:00"}, Case{"2024-02-29T23:59:59", "2024-03-01T20:00:00"}}) {
         squish::testing::ScopedPreferences freshInstall;
         squish::testing::TemporaryFolder freshData;
         squish::testing::TestWorld test;

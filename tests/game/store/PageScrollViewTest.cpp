@@ -21,8 +21,8 @@ protected:
             localization.AddTo(world);
             showcase = storetest::MakeShowcase(world, uitest::MakeCanvas(world));
         });
-        scroll().onItemSelected.Add(engine::Delegate<bool(StoreItemViewContext&)>::Lambda(
-            this, [this](StoreItemViewContext& context) {
+        scroll().onItemSelected.Add(
+            engine::Delegate<bool(StoreItemViewContext&)>::Lambda(this, [this](StoreItemViewContext& context) {
                 presses.push_back(context.SelectedIndex);
                 return true;
             }));

@@ -99,8 +99,8 @@ inline Carousel MakeCarousel(engine::World& world, engine::Transform& parent, fl
         world.CreateGameObjectWith<engine::RectTransform>("Content", &carousel.viewport->GetTransform());
     carousel.scroll = &content.AddComponent<StoreScrollView>();
     carousel.scroll->scrollPositionController = carousel.controller;
-    carousel.scroll->cellTemplate = &world.CreateFromBlueprintWith<engine::RectTransform>(
-        "Cell", CellBlueprint(), &content.GetTransform());
+    carousel.scroll->cellTemplate =
+        &world.CreateFromBlueprintWith<engine::RectTransform>("Cell", CellBlueprint(), &content.GetTransform());
     carousel.scroll->cellSpacing = 0.25f;
     carousel.scroll->cellOffset = 0.5f;
     return carousel;

@@ -24,8 +24,8 @@ protected:
             localization.AddTo(world);
             carousel = storetest::MakeCarousel(world, uitest::MakeCanvas(world));
         });
-        scroll().onItemSelected.Add(engine::Delegate<bool(StoreItemViewContext&)>::Lambda(
-            this, [this](StoreItemViewContext& context) {
+        scroll().onItemSelected.Add(
+            engine::Delegate<bool(StoreItemViewContext&)>::Lambda(this, [this](StoreItemViewContext& context) {
                 presses.push_back(context.SelectedIndex);
                 return accept;
             }));

@@ -44,8 +44,15 @@ Slime Defaults() {
         made->name = "My Slime";
         return made;
     }();
-    return {.material = material, .force = 30, .springForce = 60, .damping = 5, .maxDistanceBetweenVertexes = 0.85f,
-            .bumpiness = 0.7f, .maxSlimeSpeed = 1.5f, .minSlimeSpeed = 0.2f, .useDirection = true};
+    return {.material = material,
+            .force = 30,
+            .springForce = 60,
+            .damping = 5,
+            .maxDistanceBetweenVertexes = 0.85f,
+            .bumpiness = 0.7f,
+            .maxSlimeSpeed = 1.5f,
+            .minSlimeSpeed = 0.2f,
+            .useDirection = true};
 }
 
 // The editor over a catalogue of three slimes, with four sliders ranging 0 ... 200, each 800 wide, one above
@@ -74,7 +81,8 @@ protected:
             }
             screen->defaultSlimeSettings = Defaults();
             screen->defaultSlimeView = {.icon = storetest::Icon(99), .localization = {"UserSlime"}};
-            screen->defaultSlimeSound.sound = std::make_shared<engine::AudioClip>("squish", 44100, 1, std::vector<float>{0.0f});
+            screen->defaultSlimeSound.sound =
+                std::make_shared<engine::AudioClip>("squish", 44100, 1, std::vector<float>{0.0f});
         });
     }
 
