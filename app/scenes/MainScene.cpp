@@ -128,10 +128,17 @@ void MainScene::Build(engine::World& world) {
     BuildProgress(scene, main, sounds, *stage.input);
 
     auto& analytics = world.CreateGameObject("AnalyticsController").AddComponent<AnalyticsController>();
-    SettingsScreen settings = SettingsScreen::Build(
-        scene, [&sounds] { sounds.OnSoundToggleClicked(); }, [&analytics] { analytics.AnalyticsToggleClicked(); });
-    sounds.toggleSettingsSoundAnimator = settings.soundSwitch;
-    analytics.toggleSettingsAnalyitcsAnimator = settings.analyticsSwitch;
+    const SettingsScreen settings = SettingsScreen::Build(
+        scene,
+        {{.operation = "OnSoundToggleClicked",
+          .captionKey = "UI_Sound",
+          .onClick = [&sounds] { sounds.OnSoundToggleClicked(); },
+          .showWith = [&sounds](engine::Animator& animator) { sounds.toggleSettingsSoundAnimator = &animator; }},
+         {.operation = "AnalyticsToggleClicked",
+          .captionKey = "UI_Analytics",
+          .onClick = [&analytics] { analytics.AnalyticsToggleClicked(); },
+          .showWith =
+              [&analytics](engine::Animator& animator) { analytics.toggleSettingsAnalyitcsAnimator = &animator; }}});
 
     const PickerScreens pickers = PickerScreens::Build(scene, main, catalogue);
     const PopupPanel policy = PolicyScreen::Build(scene);

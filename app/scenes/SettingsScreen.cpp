@@ -6,43 +6,67 @@
 namespace squish {
 namespace {
 
+// The card's layout in canvas units, top down: the heading's room, the switch rows, a gap, the links, and the
+// close button's room at the bottom.
+constexpr float cardWidth = 860;
+constexpr float firstRowY = -230;
+constexpr float rowStep = 140;
+constexpr float gapBeforeLinks = 30;
+constexpr float closeRoom = 120;
+
+struct Link {
+    const char* operation;
+    const char* captionKey;
+    void (FlowController::*open)();
+};
+
+constexpr Link links[] = {
+    {"OpenRateLink", "UI_RateNow", &FlowController::OpenRateLink},
+    {"ShowPrivacyPolicyPage", "UI_PrivacyPolicy", &FlowController::ShowPrivacyPolicyPage},
+    {"ShowTermsAndConditionPage", "UI_Terms", &FlowController::ShowTermsAndConditionPage},
+};
+
+// Tall enough that the last link ends where the close button's room begins.
+float CardHeight(std::size_t switchCount) {
+    const auto rows = static_cast<float>(switchCount + std::size(links));
+    return -firstRowY + rows * rowStep + gapBeforeLinks + closeRoom;
+}
+
 // A labelled on/off switch: a button with a track and a knob whose animator shows the setting.
-engine::Animator& SwitchRow(SceneContext& scene, engine::Transform& card, const std::string& operation,
-                            const std::string& caption, float y, std::function<void()> onClick) {
+void SwitchRow(SceneContext& scene, engine::Transform& card, const SettingsSwitch& row, float y) {
     UiKit& ui = scene.ui;
-    ui.LocalizedLabel(operation + " label", card, {{0, 1}, {0, 1}, {0, 0.5f}, {80, y}, {420, 100}}, caption, 52,
-                      ui.Colors().text, engine::TextAlignment::Left);
-    engine::Button& track = ui.Button(operation, card, {{1, 1}, {1, 1}, {1, 0.5f}, {-80, y}, {200, 100}}, "",
-                                      ui.Colors().track, std::move(onClick));
+    ui.LocalizedLabel(row.operation + " label", card, {{0, 1}, {0, 1}, {0, 0.5f}, {80, y}, {420, 100}}, row.captionKey,
+                      52, ui.Colors().text, engine::TextAlignment::Left);
+    engine::Button& track = ui.Button(row.operation, card, {{1, 1}, {1, 1}, {1, 0.5f}, {-80, y}, {200, 100}}, "",
+                                      ui.Colors().track, row.onClick);
     ui.Panel("Knob", track.GetTransform(), Placement::At({0.5f, 0.5f}, {-40, 0}, {84, 84}), ui.Colors().lightText,
              "Sprites/dot.png")
         .raycastTarget = false;
     auto& animator = track.GetGameObject().AddComponent<engine::Animator>();
     animator.SetController(scene.animations.settingSwitch);
-    return animator;
+    if (row.showWith) row.showWith(animator);
 }
 
 }  // namespace
 
-SettingsScreen SettingsScreen::Build(SceneContext& scene, std::function<void()> onSound,
-                                     std::function<void()> onAnalytics) {
+SettingsScreen SettingsScreen::Build(SceneContext& scene, const std::vector<SettingsSwitch>& switches) {
     UiKit& ui = scene.ui;
     FlowController& flow = scene.flow;
     SettingsScreen screen;
-    screen.panel =
-        PopupPanel::Create(ui, scene.animations, scene.canvas, PopupTitle::Settings, {860, 1080}, "UI_Settings");
+    screen.panel = PopupPanel::Create(ui, scene.animations, scene.canvas, PopupTitle::Settings,
+                                      {cardWidth, CardHeight(switches.size())}, "UI_Settings");
     engine::Transform& card = *screen.panel.card;
-    screen.soundSwitch = &SwitchRow(scene, card, "OnSoundToggleClicked", "UI_Sound", -230, std::move(onSound));
-    screen.analyticsSwitch =
-        &SwitchRow(scene, card, "AnalyticsToggleClicked", "UI_Analytics", -370, std::move(onAnalytics));
-    const auto link = [&](const std::string& operation, const std::string& caption, float y,
-                          std::function<void()> run) {
-        ui.Button(operation, card, Placement::At({0.5f, 1}, {0, y}, {620, 110}), caption, ui.Colors().secondary,
-                  std::move(run));
-    };
-    link("OpenRateLink", "UI_RateNow", -540, [&flow] { flow.OpenRateLink(); });
-    link("ShowPrivacyPolicyPage", "UI_PrivacyPolicy", -680, [&flow] { flow.ShowPrivacyPolicyPage(); });
-    link("ShowTermsAndConditionPage", "UI_Terms", -820, [&flow] { flow.ShowTermsAndConditionPage(); });
+    float y = firstRowY;
+    for (const SettingsSwitch& row : switches) {
+        SwitchRow(scene, card, row, y);
+        y -= rowStep;
+    }
+    y -= gapBeforeLinks;
+    for (const Link& link : links) {
+        ui.Button(link.operation, card, Placement::At({0.5f, 1}, {0, y}, {620, 110}), link.captionKey,
+                  ui.Colors().secondary, [&flow, open = link.open] { (flow.*open)(); });
+        y -= rowStep;
+    }
     ui.Button("ShowSettings:false", card, Placement::At({0.5f, 0}, {0, 110}, {420, 120}), "UI_Close",
               ui.Colors().primary, [&flow] { flow.ShowSettings(false); });
     return screen;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "app/scenes/PopupPanel.h"
 #include "app/scenes/SceneContext.h"
 
@@ -9,15 +13,21 @@ class Animator;
 
 namespace squish {
 
-// The settings popup: sound and analytics switches, the policy and terms links, the rate link, close.
+// One on/off row of the settings popup. The button is named after `operation`; `onClick` runs that operation
+// and `showWith` hands the switch's animator to the component that keeps it showing the setting.
+struct SettingsSwitch {
+    std::string operation;
+    std::string captionKey;
+    std::function<void()> onClick;
+    std::function<void(engine::Animator&)> showWith;
+};
+
+// The settings popup: a row for each switch, top down in the order given, then the rate, policy and terms
+// links and close. The card grows with the rows, so a new switch is one more entry in the list.
 struct SettingsScreen {
     PopupPanel panel;
-    engine::Animator* soundSwitch = nullptr;
-    engine::Animator* analyticsSwitch = nullptr;
 
-    // The switches call the sound manager's and the analytics controller's toggles through `onSound` and
-    // `onAnalytics`, which the scene binds once those components exist.
-    static SettingsScreen Build(SceneContext& scene, std::function<void()> onSound, std::function<void()> onAnalytics);
+    static SettingsScreen Build(SceneContext& scene, const std::vector<SettingsSwitch>& switches);
 };
 
 }  // namespace squish
