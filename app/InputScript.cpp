@@ -1,146 +1,197 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <fstream>
-#include <map>
-#include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
+
+#include "engine/storage/JsonReader.h"
 
 namespace squish {
 namespace {
 
-using nlohmann::json;
+using engine::JsonValue;
 
-// A step that cannot be carried out; the message says what is wrong with it.
-struct StepError {
+// A step that cannot be carried out; the message starts with the path to the value at fault.
+struct ScriptError {
     std::string message;
 };
 
 constexpr std::size_t MaxScriptBytes = 16 * 1024 * 1024;
 
-const json& Member(const json& object, const char* name) {
-    const auto found = object.find(name);
-    if (found == object.end()) throw StepError{std::string("missing \"") + name + "\""};
-    return *found;
+// One value of the script and where it sits in the document, read through the engine's JSON reader so every
+// fault names its path ("steps[3].drag.from: expected an array, found a number").
+class ScriptValue {
+public:
+    ScriptValue(JsonValue value, std::string path) : value(std::move(value)), path(std::move(path)) {}
+
+    const JsonValue& Json() const { return value; }
+    const std::string& Path() const { return path; }
+
+    // Every field the record declares must be there; members it does not declare are ignored.
+    template <typename T>
+    T Read() const {
+        T record{};
+        const engine::JsonResult result = engine::ReadJson(value, record, {.requireEveryField = true, .path = path});
+        if (!result.Ok()) throw ScriptError{result.error};
+        return record;
+    }
+
+    // A non-empty string.
+    std::string Name() const {
+        const auto name = Read<std::string>();
+        if (name.empty()) Fail("", "must not be empty");
+        return name;
+    }
+
+    [[noreturn]] void Fail(std::string_view member, const std::string& what) const {
+        throw ScriptError{path + (member.empty() ? "" : ".") + std::string(member) + ": " + what};
+    }
+
+private:
+    JsonValue value;
+    std::string path;
+};
+
+engine::Vector2 ToVector(const std::array<float, 2>& xy) { return {xy[0], xy[1]}; }
+
+template <typename T, std::size_t N>
+T FromName(const ScriptValue& at, std::string_view member, const std::string& name,
+           const std::pair<std::string_view, T> (&names)[N]) {
+    for (const auto& [known, value] : names)
+        if (known == name) return value;
+    std::string choices;
+    for (const auto& [known, value] : names) choices += (choices.empty() ? "" : ", ") + std::string(known);
+    at.Fail(member, "\"" + name + "\" is none of " + choices);
 }
 
-double Number(const json& value, const char* what) {
-    if (!value.is_number()) throw StepError{std::string("\"") + what + "\" must be a number"};
-    const double number = value.get<double>();
-    if (!std::isfinite(number)) throw StepError{std::string("\"") + what + "\" must be finite"};
-    return number;
-}
+constexpr std::pair<std::string_view, engine::TouchPhase> phaseNames[] = {
+    {"began", engine::TouchPhase::Began},
+    {"moved", engine::TouchPhase::Moved},
+    {"stationary", engine::TouchPhase::Stationary},
+    {"ended", engine::TouchPhase::Ended},
+    {"canceled", engine::TouchPhase::Canceled}};
 
-int Integer(const json& value, const char* what) {
-    if (!value.is_number_integer()) throw StepError{std::string("\"") + what + "\" must be a whole number"};
-    return value.get<int>();
-}
+constexpr std::pair<std::string_view, engine::KeyCode> keyNames[] = {{"Escape", engine::KeyCode::Escape},
+                                                                     {"S", engine::KeyCode::S}};
 
-std::string String(const json& value, const char* what) {
-    if (!value.is_string() || value.get_ref<const std::string&>().empty())
-        throw StepError{std::string("\"") + what + "\" must be a non-empty string"};
-    return value.get<std::string>();
-}
+// The shapes of the file and its actions as the file writes them.
+struct ScriptFields {
+    std::vector<JsonValue> steps;
+    SQUISH_FIELDS(steps)
+};
+struct StepTiming {
+    double at = 0;
+    SQUISH_FIELDS(at)
+};
+struct TouchFields {
+    int finger = 0;
+    float x = 0;
+    float y = 0;
+    std::string phase;
+    SQUISH_FIELDS(finger, x, y, phase)
+};
+struct DragFields {
+    int finger = 0;
+    std::array<float, 2> from{};
+    std::array<float, 2> to{};
+    double seconds = 0;
+    SQUISH_FIELDS(finger, from, to, seconds)
+};
+struct SliderFields {
+    std::string name;
+    float value = 0;
+    SQUISH_FIELDS(name, value)
+};
+struct CellFields {
+    std::string picker;
+    int index = 0;
+    SQUISH_FIELDS(picker, index)
+};
 
-engine::Vector2 Fraction(const json& value, const char* what) {
-    if (!value.is_array() || value.size() != 2) throw StepError{std::string("\"") + what + "\" must be [x, y]"};
-    return {static_cast<float>(Number(value[0], what)), static_cast<float>(Number(value[1], what))};
-}
-
-engine::TouchPhase Phase(const json& value) {
-    static const std::map<std::string, engine::TouchPhase> phases = {{"began", engine::TouchPhase::Began},
-                                                                     {"moved", engine::TouchPhase::Moved},
-                                                                     {"stationary", engine::TouchPhase::Stationary},
-                                                                     {"ended", engine::TouchPhase::Ended},
-                                                                     {"canceled", engine::TouchPhase::Canceled}};
-    const std::string name = String(value, "phase");
-    const auto found = phases.find(name);
-    if (found == phases.end()) throw StepError{"unknown phase \"" + name + "\""};
-    return found->second;
-}
-
-InputScript::Action ParseTouches(const json& value) {
-    if (!value.is_array() || value.empty()) throw StepError{"\"touch\" must be a non-empty array"};
+InputScript::Action ReadTouches(const ScriptValue& value) {
+    const auto points = value.Read<std::vector<TouchFields>>();
+    if (points.empty()) value.Fail("", "must hold at least one touch");
     InputScript::Touches touches;
-    for (const json& point : value) {
-        if (!point.is_object()) throw StepError{"each touch must be an object"};
-        touches.points.push_back({.finger = Integer(Member(point, "finger"), "finger"),
-                                  .position = {static_cast<float>(Number(Member(point, "x"), "x")),
-                                               static_cast<float>(Number(Member(point, "y"), "y"))},
-                                  .phase = Phase(Member(point, "phase"))});
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const ScriptValue point(value.Json().At(i), value.Path() + "[" + std::to_string(i) + "]");
+        touches.points.push_back({.finger = points[i].finger,
+                                  .position = {points[i].x, points[i].y},
+                                  .phase = FromName(point, "phase", points[i].phase, phaseNames)});
     }
     return touches;
 }
 
-InputScript::Action ParseDrag(const json& value) {
-    if (!value.is_object()) throw StepError{"\"drag\" must be an object"};
-    InputScript::Drag drag{.finger = Integer(Member(value, "finger"), "finger"),
-                           .from = Fraction(Member(value, "from"), "from"),
-                           .to = Fraction(Member(value, "to"), "to"),
-                           .seconds = Number(Member(value, "seconds"), "seconds")};
-    if (drag.seconds < 0.0) throw StepError{"\"seconds\" must not be negative"};
-    return drag;
+InputScript::Action ReadDrag(const ScriptValue& value) {
+    const auto drag = value.Read<DragFields>();
+    if (drag.seconds < 0.0) value.Fail("seconds", "must not be negative");
+    return InputScript::Drag{drag.finger, ToVector(drag.from), ToVector(drag.to), drag.seconds};
 }
 
-InputScript::Action ParseSlider(const json& value) {
-    if (!value.is_object()) throw StepError{"\"slider\" must be an object"};
-    return InputScript::SliderValue{String(Member(value, "name"), "name"),
-                                    static_cast<float>(Number(Member(value, "value"), "value"))};
+InputScript::Action ReadTap(const ScriptValue& value) { return InputScript::Tap{value.Name()}; }
+
+InputScript::Action ReadSlider(const ScriptValue& value) {
+    const auto slider = value.Read<SliderFields>();
+    if (slider.name.empty()) value.Fail("name", "must not be empty");
+    return InputScript::SliderValue{slider.name, slider.value};
 }
 
-InputScript::Action ParseCell(const json& value) {
-    if (!value.is_object()) throw StepError{"\"cell\" must be an object"};
-    InputScript::Cell cell{String(Member(value, "picker"), "picker"), Integer(Member(value, "index"), "index")};
+InputScript::Action ReadCell(const ScriptValue& value) {
+    const auto cell = value.Read<CellFields>();
     if (cell.picker != "carousel" && cell.picker != "showcase")
-        throw StepError{"\"picker\" is \"carousel\" or \"showcase\", not \"" + cell.picker + "\""};
-    if (cell.index < 0) throw StepError{"\"index\" must not be negative"};
-    return cell;
+        value.Fail("picker", "\"carousel\" or \"showcase\", not \"" + cell.picker + "\"");
+    if (cell.index < 0) value.Fail("index", "must not be negative");
+    return InputScript::Cell{cell.picker, cell.index};
 }
 
-InputScript::Action ParseKey(const json& value) {
-    const std::string name = String(value, "key");
-    if (name == "Escape") return InputScript::Key{engine::KeyCode::Escape};
-    if (name == "S") return InputScript::Key{engine::KeyCode::S};
-    throw StepError{"unknown key \"" + name + "\" (Escape or S)"};
+InputScript::Action ReadKey(const ScriptValue& value) {
+    return InputScript::Key{FromName(value, "", value.Name(), keyNames)};
 }
 
 // Screenshots land in the data dir; a name that could point anywhere else is refused.
-InputScript::Action ParseScreenshot(const json& value) {
-    const std::string name = String(value, "screenshot");
+InputScript::Action ReadScreenshot(const ScriptValue& value) {
+    const std::string name = value.Name();
     if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." || name == "..")
-        throw StepError{"\"screenshot\" must be a plain file name, not \"" + name + "\""};
+        value.Fail("", "must be a plain file name, not \"" + name + "\"");
     return InputScript::Screenshot{name};
 }
 
-InputScript::Action ParseQuit(const json& value) {
-    if (value != true) throw StepError{"\"quit\" must be true"};
+InputScript::Action ReadQuit(const ScriptValue& value) {
+    if (!value.Read<bool>()) value.Fail("", "must be true");
     return InputScript::Quit{};
 }
 
-InputScript::Action ParseAction(const json& step) {
-    using Parser = InputScript::Action (*)(const json&);
-    static const std::map<std::string, Parser> parsers = {
-        {"touch", ParseTouches},
-        {"drag", ParseDrag},
-        {"tap", [](const json& v) -> InputScript::Action { return InputScript::Tap{String(v, "tap")}; }},
-        {"slider", ParseSlider},
-        {"cell", ParseCell},
-        {"key", ParseKey},
-        {"screenshot", ParseScreenshot},
-        {"quit", ParseQuit}};
-    std::string actionName;
-    InputScript::Action action;
-    for (const auto& [name, value] : step.items()) {
+// Every action a step can hold: its member name and its reader.
+struct ActionKind {
+    std::string_view name;
+    InputScript::Action (*read)(const ScriptValue& value);
+};
+
+constexpr ActionKind actionKinds[] = {
+    {"touch", ReadTouches},         {"drag", ReadDrag}, {"tap", ReadTap},
+    {"slider", ReadSlider},         {"cell", ReadCell}, {"key", ReadKey},
+    {"screenshot", ReadScreenshot}, {"quit", ReadQuit},
+};
+
+InputScript::Step ReadStep(const ScriptValue& step, int index) {
+    if (step.Json().Type() != engine::JsonType::Object) step.Fail("", "a step must be an object");
+    const double at = step.Read<StepTiming>().at;
+    if (at < 0.0) step.Fail("at", "must not be negative");
+    const ActionKind* kind = nullptr;
+    for (const std::string_view name : step.Json().MemberNames()) {
         if (name == "at") continue;
-        const auto parser = parsers.find(name);
-        if (parser == parsers.end()) throw StepError{"unknown action \"" + name + "\""};
-        if (!actionName.empty()) throw StepError{"more than one action (\"" + actionName + "\" and \"" + name + "\")"};
-        actionName = name;
-        action = parser->second(value);
+        const auto found = std::find_if(std::begin(actionKinds), std::end(actionKinds),
+                                        [name](const ActionKind& k) { return k.name == name; });
+        if (found == std::end(actionKinds)) step.Fail("", "unknown action \"" + std::string(name) + "\"");
+        if (kind)
+            step.Fail("",
+                      "more than one action (\"" + std::string(kind->name) + "\" and \"" + std::string(name) + "\")");
+        kind = found;
     }
-    if (actionName.empty()) throw StepError{"no action"};
-    return action;
+    if (!kind) step.Fail("", "no action");
+    const ScriptValue action(*step.Json().Member(kind->name), step.Path() + "." + std::string(kind->name));
+    return {index, at, kind->read(action)};
 }
 
 }  // namespace
@@ -155,35 +206,17 @@ InputScript::LoadResult InputScript::Load(const std::string& path) {
 }
 
 InputScript::LoadResult InputScript::Parse(const std::string& text, const std::string& sourceName) {
+    const engine::JsonParse parsed = engine::ParseJson(text);
+    if (!parsed.error.empty()) return {{}, "script " + sourceName + ": " + parsed.error};
     LoadResult result;
-    json document;
     try {
-        document = json::parse(text);
-    } catch (const json::parse_error& error) {
-        result.error = "script " + sourceName + ": not JSON: " + error.what();
-        return result;
-    }
-    if (!document.is_object() || !document.contains("steps") || !document["steps"].is_array()) {
-        result.error = "script " + sourceName + ": expected an object with a \"steps\" array";
-        return result;
-    }
-    int number = 0;
-    for (const json& step : document["steps"]) {
-        ++number;
-        try {
-            if (!step.is_object()) throw StepError{"a step must be an object"};
-            const double at = Number(Member(step, "at"), "at");
-            if (at < 0.0) throw StepError{"\"at\" must not be negative"};
-            result.steps.push_back({number, at, ParseAction(step)});
-        } catch (const StepError& error) {
-            result.steps.clear();
-            result.error = "script " + sourceName + ": step " + std::to_string(number) + ": " + error.message;
-            return result;
-        } catch (const json::exception& error) {
-            result.steps.clear();
-            result.error = "script " + sourceName + ": step " + std::to_string(number) + ": " + error.what();
-            return result;
+        const auto script = ScriptValue(parsed.value, "").Read<ScriptFields>();
+        for (std::size_t i = 0; i < script.steps.size(); ++i) {
+            const int index = static_cast<int>(i);
+            result.steps.push_back(ReadStep({script.steps[i], "steps[" + std::to_string(i) + "]"}, index));
         }
+    } catch (const ScriptError& error) {
+        return {{}, "script " + sourceName + ": " + error.message};
     }
     std::stable_sort(result.steps.begin(), result.steps.end(),
                      [](const Step& a, const Step& b) { return a.at < b.at; });

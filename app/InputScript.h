@@ -48,7 +48,7 @@ struct InputScript {
     using Action = std::variant<Touches, Drag, Tap, SliderValue, Cell, Key, Screenshot, Quit>;
 
     struct Step {
-        int number = 0;  // 1-based position in the file, for messages
+        int index = 0;  // position in the file's "steps" array, for messages
         double at = 0.0;
         Action action;
     };

@@ -112,7 +112,7 @@ bool ScriptRunner::Start(const InputScript::Step& step, engine::World& world, do
 }
 
 bool ScriptRunner::Fail(const InputScript::Step& step, const std::string& why) {
-    error = "step " + std::to_string(step.number) + " (at " + std::to_string(step.at) + " s): " + why;
+    error = "steps[" + std::to_string(step.index) + "] (at " + std::to_string(step.at) + " s): " + why;
     return false;
 }
 

@@ -117,6 +117,14 @@ std::optional<JsonValue> JsonValue::Member(std::string_view name) const {
     return JsonAccess::Make(*this, *found);
 }
 
+std::vector<std::string_view> JsonValue::MemberNames() const {
+    const Json& node = NodeOf(*this);
+    std::vector<std::string_view> names;
+    if (!node.is_object()) return names;
+    for (auto member = node.begin(); member != node.end(); ++member) names.push_back(member.key());
+    return names;
+}
+
 JsonParse ParseJson(std::string_view text) {
     if (const std::size_t bad = FirstInvalidUtf8(text); bad != std::string_view::npos)
         return {{}, "not valid UTF-8 (byte " + std::to_string(bad) + ")"};

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/EnumName.h"
@@ -34,6 +35,8 @@ public:
     std::size_t Size() const;
     JsonValue At(std::size_t index) const;
     std::optional<JsonValue> Member(std::string_view name) const;
+    // The names of an object's members, in key order; none for any other value.
+    std::vector<std::string_view> MemberNames() const;
 
 private:
     friend struct JsonAccess;
@@ -58,6 +61,8 @@ struct JsonReadOptions {
     bool requireEveryField = false;
     // A list element with a fault is left out and its fault recorded, instead of failing the whole read.
     bool skipBadElements = false;
+    // Where the value being read sits in its document ("steps[3].drag"), so messages give the whole path.
+    std::string path = {};
 };
 
 struct [[nodiscard]] JsonResult {
@@ -103,7 +108,7 @@ void ForEachField(Record& record, Visitor&& visit) {
 
 class JsonReadContext {
 public:
-    explicit JsonReadContext(JsonReadOptions options) : options(options) {}
+    explicit JsonReadContext(JsonReadOptions options) : options(std::move(options)), path(this->options.path) {}
 
     bool Fail(std::string_view what);
     bool Expected(const char* what, const JsonValue& found);
@@ -239,7 +244,7 @@ bool ReadValue(const JsonValue& value, T& out, JsonReadContext& context) {
 // declare are ignored. On a fault the record may be partly filled.
 template <typename T>
 JsonResult ReadJson(const JsonValue& value, T& record, JsonReadOptions options = {}) {
-    detail::JsonReadContext context(options);
+    detail::JsonReadContext context(std::move(options));
     detail::ReadValue(value, record, context);
     return {std::move(context.error), std::move(context.skipped)};
 }
@@ -248,7 +253,7 @@ template <typename T>
 JsonResult ReadJson(std::string_view text, T& record, JsonReadOptions options = {}) {
     JsonParse parsed = ParseJson(text);
     if (!parsed.error.empty()) return {std::move(parsed.error), {}};
-    return ReadJson(parsed.value, record, options);
+    return ReadJson(parsed.value, record, std::move(options));
 }
 
 }  // namespace engine

@@ -116,7 +116,7 @@ TEST(LaunchFlow, BadCommandLinesAndScriptsEndWithTheirExitCodes) {
     SquishRun run;
     EXPECT_EQ(run.Run(nullptr, {"--fps", "zero"}), 2);
     EXPECT_EQ(run.Run(Script({{{"at", 0.5}, {"tap", "NoSuchButton"}}}), {"--seconds", "1"}), 3);
-    EXPECT_TRUE(Contains(run.Output(), "step 1")) << run.Output();
+    EXPECT_TRUE(Contains(run.Output(), "steps[0]")) << run.Output();
     EXPECT_EQ(run.Run(json{{"steps", 5}}), 3);
 }
 

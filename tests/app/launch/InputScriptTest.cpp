@@ -23,7 +23,7 @@ TEST(InputScript, ReadsEveryActionAndOrdersStepsByTime) {
                                            "s.json");
     ASSERT_TRUE(result.Ok()) << result.error;
     ASSERT_EQ(result.steps.size(), 8u);
-    EXPECT_EQ(result.steps[0].number, 2);
+    EXPECT_EQ(result.steps[0].index, 1);
     const auto& touches = std::get<InputScript::Touches>(result.steps[0].action);
     ASSERT_EQ(touches.points.size(), 2u);
     EXPECT_EQ(touches.points[1].phase, engine::TouchPhase::Stationary);
@@ -42,19 +42,35 @@ TEST(InputScript, MalformedStepsAreRefusedNamingTheStep) {
         std::string fragment;
     };
     const Case cases[] = {
-        {"not json", "not JSON"},
-        {R"({"stops": []})", "\"steps\" array"},
-        {R"({"steps": [{"tap": "Close"}]})", "step 1: missing \"at\""},
-        {R"({"steps": [{"at": 0, "tap": "Close"}, {"at": 1}]})", "step 2: no action"},
-        {R"({"steps": [{"at": 0, "jump": true}]})", "step 1: unknown action \"jump\""},
-        {R"({"steps": [{"at": 0, "tap": "Close", "quit": true}]})", "more than one action"},
-        {R"({"steps": [{"at": -1, "quit": true}]})", "\"at\" must not be negative"},
-        {R"({"steps": [{"at": 0, "touch": [{"finger": 0, "x": 0.5, "y": 0.5, "phase": "hover"}]}]})", "unknown phase"},
-        {R"({"steps": [{"at": 0, "drag": {"finger": 0, "from": [0.5], "to": [0.6, 0.5], "seconds": 1}}]})", "[x, y]"},
-        {R"({"steps": [{"at": 0, "cell": {"picker": "drawer", "index": 1}}]})", "\"picker\""},
-        {R"({"steps": [{"at": 0, "key": "Space"}]})", "unknown key"},
-        {R"({"steps": [{"at": 0, "screenshot": "../../etc/passwd"}]})", "plain file name"},
-        {R"({"steps": [{"at": 0, "quit": false}]})", "\"quit\" must be true"},
+        {"not json", "not valid JSON"},
+        {R"({"stops": []})", "top level: missing member \"steps\""},
+        {R"({"steps": {"at": 0}})", "steps: expected an array, found an object"},
+        {R"({"steps": [{"tap": "Close"}]})", "steps[0]: missing member \"at\""},
+        {R"({"steps": [{"at": 0, "tap": "Close"}, {"at": 1}]})", "steps[1]: no action"},
+        {R"({"steps": [{"at": 0, "jump": true}]})", "steps[0]: unknown action \"jump\""},
+        {R"({"steps": [{"at": 0, "tap": "Close", "quit": true}]})", "steps[0]: more than one action"},
+        {R"({"steps": [{"at": -1, "quit": true}]})", "steps[0].at: must not be negative"},
+        {R"({"steps": [{"at": "soon", "quit": true}]})", "steps[0].at: expected a number, found a string"},
+        {R"({"steps": [{"at": 0, "tap": ""}]})", "steps[0].tap: must not be empty"},
+        {R"({"steps": [{"at": 0, "touch": []}]})", "steps[0].touch: must hold at least one touch"},
+        {R"({"steps": [{"at": 0, "touch": [{"finger": 0, "x": 0.5, "y": 0.5, "phase": "began"},
+                                           {"finger": 1, "x": 0.5, "y": 0.5, "phase": "hover"}]}]})",
+         "steps[0].touch[1].phase: \"hover\" is none of began, moved"},
+        {R"({"steps": [{"at": 0, "touch": [{"finger": 0.5, "x": 0.5, "y": 0.5, "phase": "began"}]}]})",
+         "steps[0].touch[0].finger: expected an integer"},
+        {R"({"steps": [{"at": 0, "drag": {"finger": 0, "from": [0.5], "to": [0.6, 0.5], "seconds": 1}}]})",
+         "steps[0].drag.from: expected 2 elements, found 1"},
+        {R"({"steps": [{"at": 0, "drag": {"finger": 0, "from": [0.5, 0.5], "to": [0.6, 0.5]}}]})",
+         "steps[0].drag: missing member \"seconds\""},
+        {R"({"steps": [{"at": 0, "drag": {"finger": 0, "from": [0.5, 0.5], "to": [0.6, 0.5], "seconds": -1}}]})",
+         "steps[0].drag.seconds: must not be negative"},
+        {R"({"steps": [{"at": 0, "cell": {"picker": "drawer", "index": 1}}]})", "steps[0].cell.picker"},
+        {R"({"steps": [{"at": 0, "cell": {"picker": "carousel", "index": -1}}]})", "steps[0].cell.index"},
+        {R"({"steps": [{"at": 0, "slider": {"name": "forceSettingSlider", "value": 1e39}}]})",
+         "steps[0].slider.value: number out of range"},
+        {R"({"steps": [{"at": 0, "key": "Space"}]})", "steps[0].key: \"Space\" is none of Escape, S"},
+        {R"({"steps": [{"at": 0, "screenshot": "../../etc/passwd"}]})", "steps[0].screenshot: must be a plain file"},
+        {R"({"steps": [{"at": 0, "quit": false}]})", "steps[0].quit: must be true"},
     };
     for (const Case& c : cases) {
         const auto result = InputScript::Parse(c.text, "bad.json");

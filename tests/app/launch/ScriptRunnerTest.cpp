@@ -89,7 +89,7 @@ TEST_F(ScriptRunnerTest, TapPressesTheButtonCentreForOneFrame) {
 TEST_F(ScriptRunnerTest, StepThatCannotBeCarriedOutStopsTheRunNamingIt) {
     targets.buttons["Close"] = {400, 900};
     EXPECT_FALSE(Run(R"({"steps": [{"at": 0, "tap": "Close"}, {"at": 0.05, "tap": "Nowhere"}]})", 5));
-    EXPECT_NE(runner->Error().find("step 2"), std::string::npos) << runner->Error();
+    EXPECT_NE(runner->Error().find("steps[1]"), std::string::npos) << runner->Error();
     EXPECT_NE(runner->Error().find("Nowhere"), std::string::npos) << runner->Error();
 }
 
