@@ -29,6 +29,33 @@ Float4 Clamp01(Float4 value) { return Min(Max(value, Float4::Zero()), Float4::Br
 
 using UserSlimeChannel = GameEventsSystem<UserSlimeKey, Slime>;
 
+// A frame's spring update as equal steps, each short enough to be stable.
+struct SpringSteps {
+    int count = 1;
+    float length = 0.0f;
+};
+
+// Semi-implicit Euler on these springs stays bounded while the damping factor (1 - damping * h) stays positive
+// and the spring's angular frequency (the square root of springForce, in scaled units) times h stays below 2.
+// Frames longer than a quarter of the shorter limit are split; shorter ones, every 60 Hz frame of the shipped
+// slimes, stay one step of the whole frame. Half the limit would be stable too, but steps that near it and
+// changing from frame to frame pump energy into a lightly damped spring faster than its damping drains it. Past
+// MaxSubsteps the steps keep their stable length and the springs fall behind the clock for that frame rather than blow
+// up.
+constexpr int MaxSubsteps = 64;
+constexpr float StabilityMargin = 0.25f;
+
+SpringSteps PlanSpringSteps(float dt, const Slime& slime) {
+    float stable = slime.damping > 0.0f ? 1.0f / slime.damping : INFINITY;
+    if (slime.springForce > 0.0f) stable = std::min(stable, 2.0f / std::sqrt(slime.springForce));
+    stable *= StabilityMargin;
+    if (!(dt > stable)) return {1, dt};
+    const float needed = std::ceil(dt / stable);
+    if (needed > static_cast<float>(MaxSubsteps)) return {MaxSubsteps, stable};
+    const int count = static_cast<int>(needed);
+    return {count, dt / static_cast<float>(count)};
+}
+
 }  // namespace
 
 void MeshDeformer::VertexLanes::Assign(std::size_t count, const Vector3* values, std::size_t valueCount) {
@@ -93,6 +120,18 @@ bool MeshDeformer::HasValidScale() {
     return false;
 }
 
+bool MeshDeformer::HasValidSprings() {
+    const Slime& P = currentSlime;
+    // Negative stiffness or damping feeds energy in, and the mesh runs off to infinity however short the steps.
+    const bool usable = std::isfinite(P.springForce) && P.springForce >= 0.0f && std::isfinite(P.damping) &&
+                        P.damping >= 0.0f && std::isfinite(P.force) && std::isfinite(P.bumpiness) &&
+                        std::isfinite(P.minSlimeSpeed) && std::isfinite(P.maxSlimeSpeed);
+    if (!usable)
+        WarnOnce(warnedSprings,
+                 "MeshDeformer: a slime parameter is negative or not finite; the slime is left as it is.");
+    return usable;
+}
+
 // One push's values, the same for every vertex, in all four lanes.
 struct MeshDeformer::Push {
     Float4 pointX, pointY, pointZ;
@@ -111,7 +150,7 @@ void MeshDeformer::AddDeformingForce(Vector3 point, Vector3 inputDirection) {
         WarnOnce(warnedRadius, "MeshDeformer: maxDistanceBetweenVertexes is not above zero; touches are ignored.");
         return;
     }
-    if (!HasValidScale()) return;
+    if (!HasValidScale() || !HasValidSprings()) return;
 
     const Vector3 slimeDirection{-inputDirection.x, inputDirection.y, inputDirection.z};
     float speed = slimeDirection.Magnitude();
@@ -178,7 +217,7 @@ void MeshDeformer::Update() { FrameStep(); }
 void MeshDeformer::FrameStep() {
     if (!deformingMesh) return;
     uniformScale = GetTransform().LocalScale().x;
-    if (HasValidScale()) {
+    if (HasValidScale() && HasValidSprings()) {
         UpdateVerticesIntoMesh(GetTime().DeltaTime());
     } else {
         WriteMesh();
@@ -186,18 +225,24 @@ void MeshDeformer::FrameStep() {
     deformingMesh->RecalculateNormals();
 }
 
-void MeshDeformer::UpdateVerticesIntoMesh(float dt) {
+void MeshDeformer::UpdateVerticesIntoMesh(float frameTime) {
+    const SpringSteps steps = PlanSpringSteps(frameTime, currentSlime);
+    const float dt = steps.length;
     const Float4 s = Float4::Broadcast(uniformScale), k = Float4::Broadcast(currentSlime.springForce),
                  deltaTime = Float4::Broadcast(dt), damping = Float4::Broadcast(1.0f - currentSlime.damping * dt),
                  step = Float4::Broadcast(dt / uniformScale);
-    // Velocity first, then position (semi-implicit Euler); the spring acts in scaled units.
+    // Velocity first, then position (semi-implicit Euler); the spring acts in scaled units. Each group of four
+    // takes all of the frame's steps while it is in registers.
     const auto spring = [&](const float* o, float* d, float* v) {
-        const Float4 position = Float4::Load(d);
-        const Float4 velocity = (Float4::Load(v) - (position - Float4::Load(o)) * s * k * deltaTime) * damping;
+        const Float4 rest = Float4::Load(o);
+        Float4 position = Float4::Load(d), velocity = Float4::Load(v);
+        for (int n = 0; n < steps.count; ++n) {
+            velocity = (velocity - (position - rest) * s * k * deltaTime) * damping;
+            position = position + velocity * step;
+        }
         velocity.Store(v);
-        const Float4 moved = position + velocity * step;
-        moved.Store(d);
-        return moved;
+        position.Store(d);
+        return position;
     };
     const float *ox = originalVertices.x.data(), *oy = originalVertices.y.data(), *oz = originalVertices.z.data();
     float *dx = displacedVertices.x.data(), *dy = displacedVertices.y.data(), *dz = displacedVertices.z.data();

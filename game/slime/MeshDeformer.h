@@ -55,10 +55,13 @@ private:
     bool IsCornerVertex(engine::Vector3 vertex) const;
     void FrameStep();
     // The springs, writing each group of four into the mesh as soon as it moved.
-    void UpdateVerticesIntoMesh(float dt);
+    // Frames too long for one stable step are split into equal shorter ones.
+    void UpdateVerticesIntoMesh(float frameTime);
     void WriteMesh();
     // Invalid data (a radius of zero or less, a zero or non-finite x scale) is skipped and reported once.
     bool HasValidScale();
+    // Springs that feed energy in, or parameters that are not finite, are skipped and reported once.
+    bool HasValidSprings();
     void WarnOnce(bool& warned, const char* message);
 
     engine::Mesh* deformingMesh = nullptr;
@@ -72,4 +75,5 @@ private:
     float uniformScale = 0.1f;
     bool warnedRadius = false;
     bool warnedScale = false;
+    bool warnedSprings = false;
 };

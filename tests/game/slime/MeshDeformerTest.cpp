@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -191,6 +192,70 @@ TEST_F(MeshDeformerTest, InvalidDataNeverPutsNanOrInfinityIntoTheMesh) {
         for (const Vector3& n : scene.DrawnMesh().Normals()) ASSERT_TRUE(std::isfinite(n.x + n.y + n.z));
         EXPECT_EQ(test.Log().Count(c.logged), 1) << "reported once";
     }
+}
+
+// Long frames (a slow device, a stall) split the spring update into stable steps: the dent a held finger makes
+// stays about as deep as at 60 frames per second, nothing turns non-finite, and the slime still comes back.
+TEST_F(MeshDeformerTest, LongAndUnevenFramesStayStableAndStillSquish) {
+    Slime stiff = TestSlime();
+    stiff.springForce = 160;
+    stiff.damping = 0.5f;
+    Slime heavy = TestSlime();  // damps a twelfth of a second's velocity away at once, as the stiffest slime does
+    heavy.springForce = 120;
+    heavy.damping = 12;
+    struct Case {
+        const char* name;
+        Slime slime;
+        std::vector<float> frameTimes;
+    };
+    const Case cases[] = {
+        {"stiff, low damping, 1/3 s", stiff, {1.0f / 3}},
+        {"stiff, low damping, uneven", stiff, {1.0f / 60, 0.25f, 1.0f / 30, 1.0f / 3, 0.1f, 1.0f / 144}},
+        {"high damping, 1/3 s", heavy, {1.0f / 3}},
+        {"high damping, 12 fps", heavy, {1.0f / 12}},
+        {"high damping, uneven", heavy, {0.1f, 1.0f / 60, 1.0f / 3, 0.05f, 1.0f / 12}},
+    };
+    // How deep the same held finger presses at 60 frames per second.
+    const auto peakWhileHeld = [this](const std::vector<float>& frameTimes) {
+        float peak = 0.0f, held = 0.0f;
+        for (std::size_t frame = 0; held < 1.0f; ++frame) {
+            test.SetFrameTime(frameTimes[frame % frameTimes.size()]);
+            held += test.FrameTime();
+            PushAndStep({0.05f, 0.05f, 0}, Vector3::Zero());
+            peak = std::max(peak, scene.deformer->MaxDisplacement());
+        }
+        return peak;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load();
+        scene.deformer->currentSlime = c.slime;
+        const float smoothPeak = peakWhileHeld({Dt});
+        scene.deformer->ResetVertices();
+        const float peak = peakWhileHeld(c.frameTimes);
+        EXPECT_GT(peak, 0.1f * smoothPeak) << "the slime must still squish";
+        EXPECT_LT(peak, 3.0f * smoothPeak) << "no spike";
+        for (const Vector3& v : scene.DrawnMesh().Vertices()) ASSERT_TRUE(std::isfinite(v.x + v.y + v.z));
+        for (const Vector3& n : scene.DrawnMesh().Normals()) ASSERT_TRUE(std::isfinite(n.x + n.y + n.z));
+        // Low damping rings for a while: 0.5 per second takes half a minute to settle.
+        for (float passed = 0.0f; passed < 30.0f; passed += test.FrameTime()) {
+            test.SetFrameTime(
+                c.frameTimes[static_cast<std::size_t>(test.World().GetTime().FrameCount()) % c.frameTimes.size()]);
+            test.Step();
+        }
+        EXPECT_LT(scene.deformer->MaxDisplacement(), 1e-3f) << "springs back";
+        test.SetFrameTime(Dt);
+    }
+}
+
+TEST_F(MeshDeformerTest, SpringsThatFeedEnergyInAreLeftAloneAndReportedOnce) {
+    Load();
+    Slime slime = TestSlime();
+    slime.damping = -2.0f;
+    scene.deformer->currentSlime = slime;
+    for (int frame = 0; frame < 300; ++frame) PushAndStep({0, 0, 0}, Vector3::Zero());
+    EXPECT_TRUE(MeshIsAtRest());
+    EXPECT_EQ(test.Log().Count("negative or not finite"), 1);
 }
 
 TEST_F(MeshDeformerTest, TouchesBeforeTheFirstSlimeAreIgnoredQuietly) {
