@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "app/Game.h"
 #include "engine/storage/Preferences.h"
 #include "game/flow/FlowController.h"
@@ -26,6 +28,9 @@ TEST(MainSceneFrame, SquishingFramesAllocateNothing) {
         game->Start();
         for (int i = 0; i < 3; ++i) world.RunFrame(1.0f / 60.0f);
         world.FindObjectOfType<FlowController>()->OnAcceptedPolicy();
+        // Consent starts the analytics check on its own thread; its result lands in the warm-up, never in the
+        // frames counted.
+        ASSERT_TRUE(world.GetMainThreadQueue().WaitForPendingWork(std::chrono::seconds(5)));
         const auto drag = [&world](int frame) {
             const float x = (frame % 2 ? 0.4f : 0.6f) * static_cast<float>(world.GetScreen().Width());
             world.GetInput().QueueTouch({.fingerId = 0,
