@@ -3,7 +3,15 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/services/Application.h"
+#include "game/core/EventKeys.h"
+#include "game/core/GameEventsSystem.h"
 #include "game/core/LocalizationManager.h"
+
+namespace {
+
+using SelectionChannel = GameEventsSystem<StoreEvent, std::string>;
+
+}  // namespace
 
 SlimesData* GameController::GetSlimesData() { return instance ? instance->slimes : nullptr; }
 
@@ -18,6 +26,7 @@ SlimeDataRef GameController::GetSlimeDataWithId(const std::string& id) {
 void GameController::Awake() {
     if (!instance) {
         instance = this;
+        SelectionChannel::Instance().Subscribe<&GameController::OnSlimeSelected>(StoreEvent::ItemHasBeenSelected, this);
     } else if (instance != this) {
         GetWorld().Destroy(GetGameObject());
     }
@@ -31,5 +40,7 @@ void GameController::Start() {
 }
 
 void GameController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    SelectionChannel::Instance().UnSubscribe<&GameController::OnSlimeSelected>(StoreEvent::ItemHasBeenSelected, this);
+    instance = nullptr;
 }

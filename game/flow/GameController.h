@@ -20,6 +20,8 @@ public:
     // The first entry with exactly this id, in catalogue order; a fresh empty entry, not in the catalogue, when
     // none has it.
     static SlimeDataRef GetSlimeDataWithId(const std::string& id);
+    // The id of the slime selected last, from whichever picker or editor; empty before the first selection.
+    static std::string SelectedSlimeId() { return instance ? instance->selectedSlimeId : std::string(); }
 
 protected:
     void Awake() override;
@@ -27,5 +29,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void OnSlimeSelected(const std::string& id) { selectedSlimeId = id; }
+
     static inline GameController* instance = nullptr;
+    std::string selectedSlimeId;
 };

@@ -12,6 +12,8 @@ using UpdateChannel = GameEventsSystem<StoreViewControllerEvent, bool>;
 void AllSlimesStoreViewController::InitScroll() {
     if (!scroll) throw engine::EngineError("AllSlimesStoreViewController has no scroll.");
     UpdateScroll();
+    // Opened for the first time, the showcase shows the page of the slime picked so far.
+    scroll->ShowPageOf(ConvertIdToIndex(GameController::SelectedSlimeId()));
     UpdateChannel::Instance().Subscribe<&AllSlimesStoreViewController::OnUpdateScroll>(
         StoreViewControllerEvent::UpdateScroll, this);
     scroll->onItemSelected.Add<&AllSlimesStoreViewController::OnPressedCell>(this);

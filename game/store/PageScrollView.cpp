@@ -34,6 +34,13 @@ void PageScrollView::UpdateData(const std::vector<StoreItemAccumulatedVisualData
     Refresh();
 }
 
+void PageScrollView::ShowPageOf(int catalogueIndex) {
+    if (catalogueIndex < 0 || maxItemsCountInOnePage < 1) return;
+    Controller().ScrollTo(catalogueIndex / maxItemsCountInOnePage, 0.0f);
+    Controller().Step(0.0f);
+    Refresh();
+}
+
 bool PageScrollView::OnPressedCell(StoreItemViewContext& ctx) {
     if (onItemSelected.Empty()) return true;
     return onItemSelected.Invoke(ctx);

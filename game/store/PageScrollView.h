@@ -25,6 +25,8 @@ public:
 
     // Splits the slimes into pages, makes one dot per page and goes back to the first page.
     void UpdateData(const std::vector<StoreItemAccumulatedVisualData>& Items);
+    // Jumps to the page holding that catalogue index, within this frame; a negative index changes nothing.
+    void ShowPageOf(int catalogueIndex);
 
 protected:
     void Awake() override;

@@ -17,12 +17,7 @@ void StoreViewController::InitScroll() {
         StoreViewControllerEvent::ForceSelectedSlime, this);
     scroll->UpdateData(GetVisualData());
     scroll->onItemSelected.Add<&StoreViewController::OnPressedCell>(this);
-    std::string id = StoreRepository::GetLastSelectedItemId();
-    if (id.empty()) {
-        if (!defaultSlimeData) throw engine::EngineError("StoreViewController has no defaultSlimeData.");
-        id = defaultSlimeData->idData.id;
-    }
-    SelectStoreItem(ConvertIdToIndex(id), id);
+    SelectAtStart();
     UpdateChannel::Instance().Subscribe<&StoreViewController::OnUpdateScroll>(StoreViewControllerEvent::UpdateScroll,
                                                                               this);
 }
@@ -44,10 +39,18 @@ void StoreViewController::OnDestroy() {
                                                                                 this);
 }
 
-void StoreViewController::SelectStoreItem(int index, const std::string& id) {
-    const auto& cells = scroll->Cells();
-    if (index < 0 || index >= static_cast<int>(cells.size())) return;
-    Base::SelectStoreItem(dynamic_cast<IStoreView*>(cells[static_cast<std::size_t>(index)]), id);
+// A stored id that names no slime (gone with a removed slime, or never valid) gives way to the default, so the
+// toy never starts with nothing selected. The pick is shown as the carousel's highlight wherever it lies.
+void StoreViewController::SelectAtStart() {
+    const std::string stored = StoreRepository::GetLastSelectedItemId();
+    int index = stored.empty() ? -1 : ConvertIdToIndex(stored);
+    if (index < 0) {
+        if (!defaultSlimeData) throw engine::EngineError("StoreViewController has no defaultSlimeData.");
+        index = ConvertIdToIndex(defaultSlimeData->idData.id);
+        if (index < 0) throw engine::EngineError("StoreViewController's defaultSlimeData is not in the catalogue.");
+    }
+    Base::SelectStoreItem(nullptr, slimesData->slimes[static_cast<std::size_t>(index)]->idData.id);
+    scroll->ForcePressCell({.index = index, .storeView = nullptr});
 }
 
 void StoreViewController::OnForceSelectedSlime(const ForceCellSelectionData& data) { scroll->ForcePressCell(data); }

@@ -6,8 +6,8 @@
 
 class StoreScrollView;
 
-// The main screen carousel's controller. At start it selects the stored last selection or, when none is
-// stored, the default slime; a showcase press moves the carousel to the same slime.
+// The main screen carousel's controller. At start it selects and highlights the stored last selection or, when
+// none is stored or it names no slime, the default slime; a showcase press moves the carousel to the same slime.
 class StoreViewController : public BaseStoreViewController<StoreItemAccumulatedVisualData, StoreItemViewContext> {
 public:
     using Base = BaseStoreViewController<StoreItemAccumulatedVisualData, StoreItemViewContext>;
@@ -27,8 +27,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    // The start-up selection: only an index inside the cells the carousel has made so far selects.
-    void SelectStoreItem(int index, const std::string& id);
+    void SelectAtStart();
     void OnForceSelectedSlime(const ForceCellSelectionData& data);
     void OnUpdateScroll(const bool&) { UpdateScroll(); }
 };

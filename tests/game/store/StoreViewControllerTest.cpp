@@ -57,28 +57,42 @@ protected:
     AllSlimesStoreViewController* showcaseController = nullptr;
 };
 
-TEST_F(StoreViewControllerTest, StartSelectsTheStoredOrDefaultSlimeOnlyWhenItIsAmongTheFirstCells) {
+// The carousel makes only five cells while it fills; a pick beyond them, or one stored at any index, must still
+// be selected once and shown, and an id that names no slime must not leave the toy with nothing selected.
+TEST_F(StoreViewControllerTest, StartSelectsAndHighlightsTheStoredSlimeOrElseTheDefault) {
     struct Case {
         const char* what;
         int defaultIndex;
         std::optional<std::string> storedId;
-        std::vector<std::string> expected;
+        int expected;
     };
     const std::vector<Case> cases = {
-        {"fresh install: the default", 0, std::nullopt, {"selected:slime-0"}},
-        {"a default inside the five cells", 4, std::nullopt, {"selected:slime-4"}},
-        {"a default beyond the cells made", 5, std::nullopt, {}},
-        {"the stored id", 0, "slime-2", {"selected:slime-2"}},
-        {"an unknown stored id does not fall back", 0, "SLIME-2", {}},
+        {"fresh install: the default", 0, std::nullopt, 0},
+        {"a default inside the five cells", 4, std::nullopt, 4},
+        {"a default beyond the cells made", 7, std::nullopt, 7},
+        {"a stored id among the first cells", 0, "slime-2", 2},
+        {"a stored id beyond them", 0, "slime-9", 9},
+        {"an unknown stored id", 3, "SLIME-2", 3},
     };
     for (const Case& c : cases) {
         events.log.clear();
         Start(12, c.defaultIndex, c.storedId);
-        EXPECT_EQ(events.log, c.expected) << c.what;
-        EXPECT_EQ(Highlighted(), 0) << c.what << ": the start selection leaves the highlight alone";
+        const std::vector<std::string> once = {"selected:" + Id(c.expected)};
+        EXPECT_EQ(events.log, once) << c.what;
+        EXPECT_EQ(Highlighted(), c.expected) << c.what;
+        const StoreItemView* shown = storetest::CellShowing(*carousel.scroll, c.expected);
+        ASSERT_NE(shown, nullptr) << c.what;
+        EXPECT_TRUE(shown->isSelected) << c.what;
         test->Step(3);
-        EXPECT_EQ(events.log, c.expected) << c.what << ": once";
+        EXPECT_EQ(events.log, once) << c.what << ": once";
+        EXPECT_EQ(GameController::SelectedSlimeId(), Id(c.expected)) << c.what;
     }
+}
+
+// The showcase here starts in the same frame as the carousel, after it, as an opened popup's would.
+TEST_F(StoreViewControllerTest, TheShowcaseOpensOnThePageOfThePick) {
+    Start(17, 0, Id(9));
+    EXPECT_FLOAT_EQ(showcase.controller->Position(), 1.0f);
 }
 
 TEST_F(StoreViewControllerTest, ACarouselPressSelectsThatSlimeEveryTimeWithoutForcing) {
