@@ -58,7 +58,8 @@ void DescribeSlimeStage(engine::World& world, json& state) {
     state["material"] = renderer && renderer->SharedMaterial() ? renderer->SharedMaterial()->name : "";
     if (deformer)
         state["deformer"] = {{"currentSlime", DescribeSlime(deformer->currentSlime)},
-                             {"maxDisplacement", deformer->MaxDisplacement()}};
+                             {"maxDisplacement", deformer->MaxDisplacement()},
+                             {"resting", deformer->IsResting()}};
 }
 
 void DescribeProgress(engine::World& world, json& state) {

@@ -61,20 +61,26 @@ MeshCache::Buffers MeshCache::Create(const MeshRef& mesh) {
 
 // Called with the mesh's vertex array bound.
 void MeshCache::Upload(Buffers& buffers, const Mesh& mesh) {
-    if (buffers.trianglesVersion != mesh.TrianglesVersion()) {
+    const auto refresh = [this](std::uint64_t& uploaded, std::uint64_t current, auto&& upload) {
+        if (uploaded == current) return;
+        upload();
+        uploaded = current;
+        ++streamUploads;
+    };
+    refresh(buffers.trianglesVersion, mesh.TrianglesVersion(), [&] {
         const std::span<const int> triangles = mesh.Triangles();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size_bytes()), triangles.data(),
                      GL_STATIC_DRAW);
         buffers.indexCount = static_cast<int>(triangles.size());
-        buffers.trianglesVersion = mesh.TrianglesVersion();
-    }
-    if (buffers.version == mesh.Version()) return;
+    });
     const auto count = static_cast<std::size_t>(mesh.VertexCount());
-    Stream(buffers.positions, PositionAttribute, 3, mesh.Vertices(), count);
-    buffers.hasNormals = Stream(buffers.normals, NormalAttribute, 3, mesh.Normals(), count);
-    buffers.hasUv = Stream(buffers.uv, UvAttribute, 2, mesh.UV(), count);
-    buffers.version = mesh.Version();
+    refresh(buffers.positionsVersion, mesh.PositionsVersion(),
+            [&] { Stream(buffers.positions, PositionAttribute, 3, mesh.Vertices(), count); });
+    refresh(buffers.normalsVersion, mesh.NormalsVersion(),
+            [&] { buffers.hasNormals = Stream(buffers.normals, NormalAttribute, 3, mesh.Normals(), count); });
+    refresh(buffers.uvVersion, mesh.UVVersion(),
+            [&] { buffers.hasUv = Stream(buffers.uv, UvAttribute, 2, mesh.UV(), count); });
 }
 
 void MeshCache::Delete(const Buffers& buffers) {

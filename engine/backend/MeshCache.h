@@ -8,8 +8,8 @@
 
 namespace engine {
 
-// The GL buffers of the meshes drawn, kept in step with them: a mesh whose positions changed (the slime,
-// every frame it moves) is uploaded again before it is drawn, one whose triangles changed gets new indices.
+// The GL buffers of the meshes drawn, kept in step with them: each stream of a mesh that changed (the slime's
+// positions and normals, every frame it moves) is uploaded again before it is drawn, and only that stream.
 class MeshCache {
 public:
     MeshCache() = default;
@@ -23,6 +23,9 @@ public:
     // Frees the buffers of meshes that no longer exist.
     void Sweep();
 
+    // How many streams (positions, normals, texture coordinates, indices) were sent to GL so far.
+    std::uint64_t StreamUploads() const { return streamUploads; }
+
 private:
     struct Buffers {
         std::weak_ptr<const Mesh> mesh;
@@ -31,7 +34,9 @@ private:
         unsigned normals = 0;
         unsigned uv = 0;
         unsigned indices = 0;
-        std::uint64_t version = UINT64_MAX;
+        std::uint64_t positionsVersion = UINT64_MAX;
+        std::uint64_t normalsVersion = UINT64_MAX;
+        std::uint64_t uvVersion = UINT64_MAX;
         std::uint64_t trianglesVersion = UINT64_MAX;
         int indexCount = 0;
         bool hasNormals = false;
@@ -39,10 +44,11 @@ private:
     };
 
     static Buffers Create(const MeshRef& mesh);
-    static void Upload(Buffers& buffers, const Mesh& mesh);
+    void Upload(Buffers& buffers, const Mesh& mesh);
     static void Delete(const Buffers& buffers);
 
     std::unordered_map<const Mesh*, Buffers> meshes;
+    std::uint64_t streamUploads = 0;
 };
 
 }  // namespace engine

@@ -75,6 +75,12 @@ inline void StorePacked3(Float4 x, Float4 y, Float4 z, float* out, std::size_t c
     for (std::size_t k = 0; k < count; ++k) rows[k].Store3(out + 3 * k);
 }
 
+// The largest of the four lanes.
+inline float HorizontalMax(Float4 a) {
+    const __m128 pairs = _mm_max_ps(a.v, _mm_movehl_ps(a.v, a.v));
+    return _mm_cvtss_f32(_mm_max_ss(pairs, _mm_shuffle_ps(pairs, pairs, _MM_SHUFFLE(1, 1, 1, 1))));
+}
+
 // Cross product of two x, y, z triples held in the first three lanes, rounded exactly like Vector3::Cross.
 inline Float4 Cross3(Float4 a, Float4 b) { return RotateXYZ(a * RotateXYZ(b) - RotateXYZ(a) * b); }
 

@@ -43,6 +43,8 @@ void Mesh::Resize(std::size_t count) {
     // Normals and texture coordinates of another vertex count describe another mesh.
     normals.clear();
     uv.clear();
+    ++normalsVersion;
+    ++uvVersion;
 }
 
 void Mesh::SetVertices(std::span<const Vector3> positions) {
@@ -51,11 +53,11 @@ void Mesh::SetVertices(std::span<const Vector3> positions) {
         throw EngineError("Mesh '" + name + "': fewer vertices than the triangles refer to.");
     Resize(positions.size());
     std::copy(positions.begin(), positions.end(), vertices.begin());
-    Changed();
+    PositionsChanged();
 }
 
 std::span<Vector3> Mesh::VerticesForWriting() {
-    Changed();
+    PositionsChanged();
     return {vertices.data(), vertexCount};
 }
 
@@ -67,7 +69,6 @@ void Mesh::SetTriangles(std::vector<int> indices) {
     triangles = std::move(indices);
     PlanNormals();
     ++trianglesVersion;
-    ++version;
 }
 
 void Mesh::PlanNormals() {
@@ -115,14 +116,14 @@ void Mesh::SetNormals(std::span<const Vector3> values) {
     if (!values.empty() && values.size() != vertexCount)
         throw EngineError("Mesh '" + name + "': normals must number as many as the vertices.");
     normals.assign(values.begin(), values.end());
-    ++version;
+    ++normalsVersion;
 }
 
 void Mesh::SetUV(std::span<const Vector2> values) {
     if (!values.empty() && values.size() != vertexCount)
         throw EngineError("Mesh '" + name + "': texture coordinates must number as many as the vertices.");
     uv.assign(values.begin(), values.end());
-    ++version;
+    ++uvVersion;
 }
 
 void Mesh::RecalculateNormals() {
@@ -168,7 +169,7 @@ void Mesh::RecalculateNormals() {
         }
     }
     while (normalized < groups) NormalizeGroup(sums, out, count, normalized++);
-    ++version;
+    ++normalsVersion;
 }
 
 Bounds Mesh::GetBounds() const {
@@ -197,7 +198,9 @@ void Mesh::Clear() {
     normals.clear();
     uv.clear();
     ++trianglesVersion;
-    Changed();
+    ++normalsVersion;
+    ++uvVersion;
+    PositionsChanged();
 }
 
 }  // namespace engine

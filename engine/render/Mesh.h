@@ -51,16 +51,18 @@ public:
     // Removes every vertex, triangle, normal and texture coordinate.
     void Clear();
 
-    // Bumped by every change of the positions, normals or texture coordinates, and of the triangles; a renderer
-    // uploads again when it sees a new value.
-    std::uint64_t Version() const { return version; }
+    // One counter per stream, bumped by every change of it; a renderer uploads a stream again when it sees a new
+    // value, so a slime whose positions and normals move every frame never sends its texture coordinates twice.
+    std::uint64_t PositionsVersion() const { return positionsVersion; }
+    std::uint64_t NormalsVersion() const { return normalsVersion; }
+    std::uint64_t UVVersion() const { return uvVersion; }
     std::uint64_t TrianglesVersion() const { return trianglesVersion; }
 
 private:
     void Resize(std::size_t count);
     void PlanNormals();
-    void Changed() {
-        ++version;
+    void PositionsChanged() {
+        ++positionsVersion;
         boundsDirty = true;
     }
 
@@ -81,7 +83,9 @@ private:
     std::vector<float> normalSums;
     mutable Bounds bounds;
     mutable bool boundsDirty = false;
-    std::uint64_t version = 0;
+    std::uint64_t positionsVersion = 0;
+    std::uint64_t normalsVersion = 0;
+    std::uint64_t uvVersion = 0;
     std::uint64_t trianglesVersion = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/math/FastAcos.h"
 #include "engine/math/Float4.h"
@@ -81,6 +82,9 @@ void MeshDeformer::Awake() {
     maxMeshBound = deformingMesh->GetBounds().Max();
     displacedVertices = originalVertices;
     vertexVelocities.Assign(padded, nullptr, 0);
+    restPositions.assign(rest.begin(), rest.end());
+    if (deformingMesh->Normals().size() != vertexCount) deformingMesh->RecalculateNormals();
+    restNormals.assign(deformingMesh->Normals().begin(), deformingMesh->Normals().end());
     rimVertices.clear();
     for (std::size_t i = 0; i < vertexCount; ++i)
         if (IsCornerVertex(rest[i])) rimVertices.push_back(static_cast<std::uint32_t>(i));
@@ -152,6 +156,9 @@ void MeshDeformer::AddDeformingForce(Vector3 point, Vector3 inputDirection) {
     }
     if (!HasValidScale() || !HasValidSprings()) return;
 
+    pushedSinceStep = true;
+    resting = false;
+
     const Vector3 slimeDirection{-inputDirection.x, inputDirection.y, inputDirection.z};
     float speed = slimeDirection.Magnitude();
     if (speed < P.minSlimeSpeed) {
@@ -216,23 +223,41 @@ void MeshDeformer::Update() { FrameStep(); }
 
 void MeshDeformer::FrameStep() {
     if (!deformingMesh) return;
+    // Read even at rest: the next push is measured in it.
     uniformScale = GetTransform().LocalScale().x;
-    if (HasValidScale() && HasValidSprings()) {
-        UpdateVerticesIntoMesh(GetTime().DeltaTime());
-    } else {
-        WriteMesh();
+    if (resting) return;
+    const bool pushed = std::exchange(pushedSinceStep, false);
+    if (!HasValidScale() || !HasValidSprings()) return;
+    const Settling settling = UpdateVerticesIntoMesh(GetTime().DeltaTime());
+    if (!pushed && settling.largestStretch < RestDistance &&
+        settling.largestSpeed < RestSpeed * std::fabs(uniformScale)) {
+        ShowRest();
+        return;
     }
     deformingMesh->RecalculateNormals();
 }
 
-void MeshDeformer::UpdateVerticesIntoMesh(float frameTime) {
+void MeshDeformer::ShowRest() {
+    displacedVertices = originalVertices;
+    std::fill(vertexVelocities.x.begin(), vertexVelocities.x.end(), 0.0f);
+    std::fill(vertexVelocities.y.begin(), vertexVelocities.y.end(), 0.0f);
+    std::fill(vertexVelocities.z.begin(), vertexVelocities.z.end(), 0.0f);
+    deformingMesh->SetVertices(restPositions);
+    deformingMesh->SetNormals(restNormals);
+    pushedSinceStep = false;
+    resting = true;
+}
+
+MeshDeformer::Settling MeshDeformer::UpdateVerticesIntoMesh(float frameTime) {
     const SpringSteps steps = PlanSpringSteps(frameTime, currentSlime);
     const float dt = steps.length;
     const Float4 s = Float4::Broadcast(uniformScale), k = Float4::Broadcast(currentSlime.springForce),
                  deltaTime = Float4::Broadcast(dt), damping = Float4::Broadcast(1.0f - currentSlime.damping * dt),
                  step = Float4::Broadcast(dt / uniformScale);
     // Velocity first, then position (semi-implicit Euler); the spring acts in scaled units. Each group of four
-    // takes all of the frame's steps while it is in registers.
+    // takes all of the frame's steps while it is in registers. The largest stretch and speed on any axis tell
+    // whether the slime has come to rest.
+    Float4 largestStretch = Float4::Zero(), largestSpeed = Float4::Zero();
     const auto spring = [&](const float* o, float* d, float* v) {
         const Float4 rest = Float4::Load(o);
         Float4 position = Float4::Load(d), velocity = Float4::Load(v);
@@ -242,6 +267,8 @@ void MeshDeformer::UpdateVerticesIntoMesh(float frameTime) {
         }
         velocity.Store(v);
         position.Store(d);
+        largestStretch = Max(largestStretch, Abs(position - rest));
+        largestSpeed = Max(largestSpeed, Abs(velocity));
         return position;
     };
     const float *ox = originalVertices.x.data(), *oy = originalVertices.y.data(), *oz = originalVertices.z.data();
@@ -254,30 +281,21 @@ void MeshDeformer::UpdateVerticesIntoMesh(float frameTime) {
                      z = spring(oz + i, dz + i, vz + i);
         if (i < count) StorePacked3(x, y, z, &out[i].x, std::min<std::size_t>(4, count - i));
     }
-    // Rim vertices were stepped like the rest to keep the loop free of branches and masks; put them back. Their
-    // velocities only ever feed their own positions, so what the step left in them shows nowhere.
+    // Rim vertices were stepped like the rest to keep the loop free of branches and masks; put them back, still.
+    // Their velocities only ever feed their own positions, so clearing them shows nowhere, and a rim that took a
+    // push settles with the next frame's step.
     for (const std::uint32_t rim : rimVertices) {
         dx[rim] = ox[rim];
         dy[rim] = oy[rim];
         dz[rim] = oz[rim];
+        vx[rim] = vy[rim] = vz[rim] = 0.0f;
         out[rim] = {ox[rim], oy[rim], oz[rim]};
     }
-}
-
-void MeshDeformer::WriteMesh() {
-    Vector3* const out = deformingMesh->VerticesForWriting().data();
-    for (std::size_t i = 0; i < vertexCount; i += 4) {
-        StorePacked3(Float4::Load(&displacedVertices.x[i]), Float4::Load(&displacedVertices.y[i]),
-                     Float4::Load(&displacedVertices.z[i]), &out[i].x, std::min<std::size_t>(4, vertexCount - i));
-    }
+    return {.largestStretch = HorizontalMax(largestStretch), .largestSpeed = HorizontalMax(largestSpeed)};
 }
 
 void MeshDeformer::ResetVertices() {
-    displacedVertices = originalVertices;
-    std::fill(vertexVelocities.x.begin(), vertexVelocities.x.end(), 0.0f);
-    std::fill(vertexVelocities.y.begin(), vertexVelocities.y.end(), 0.0f);
-    std::fill(vertexVelocities.z.begin(), vertexVelocities.z.end(), 0.0f);
-    FrameStep();
+    if (deformingMesh) ShowRest();
 }
 
 float MeshDeformer::MaxDisplacement() const {

@@ -34,6 +34,14 @@ public:
     // Largest distance of a vertex from its rest position, in local units.
     float MaxDisplacement() const;
 
+    // Once no push came in a frame and every vertex is nearer its rest than RestDistance on each axis, moving
+    // slower than RestSpeed, every vertex is put exactly at rest and still, and frames leave the mesh alone until
+    // the next push.
+    bool IsResting() const { return resting; }
+    // In local units (a shipped slime is about two wide), and local units per second: far below a pixel.
+    static constexpr float RestDistance = 1e-4f;
+    static constexpr float RestSpeed = 1e-3f;
+
 protected:
     void Awake() override;
     void Update() override;
@@ -48,6 +56,10 @@ private:
     };
 
     struct Push;
+    struct Settling {
+        float largestStretch = 0.0f;
+        float largestSpeed = 0.0f;
+    };
     // By value: the vertex stores cannot then be taken to change it, so its lanes stay in registers.
     void ApplyPush(Push push);
     void OnUserSlimeSettingsChanged(const Slime& slime);
@@ -56,8 +68,8 @@ private:
     void FrameStep();
     // The springs, writing each group of four into the mesh as soon as it moved.
     // Frames too long for one stable step are split into equal shorter ones.
-    void UpdateVerticesIntoMesh(float frameTime);
-    void WriteMesh();
+    Settling UpdateVerticesIntoMesh(float frameTime);
+    void ShowRest();
     // Invalid data (a radius of zero or less, a zero or non-finite x scale) is skipped and reported once.
     bool HasValidScale();
     // Springs that feed energy in, or parameters that are not finite, are skipped and reported once.
@@ -70,10 +82,14 @@ private:
     VertexLanes displacedVertices;
     VertexLanes vertexVelocities;
     std::vector<std::uint32_t> rimVertices;
+    std::vector<engine::Vector3> restPositions;
+    std::vector<engine::Vector3> restNormals;
     engine::Vector3 minMeshBound;
     engine::Vector3 maxMeshBound;
     float uniformScale = 0.1f;
     bool warnedRadius = false;
     bool warnedScale = false;
     bool warnedSprings = false;
+    bool resting = true;
+    bool pushedSinceStep = false;
 };

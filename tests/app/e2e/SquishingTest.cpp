@@ -32,6 +32,21 @@ TEST(Squishing, ThreeSecondsOfDraggingPlayTheSoundAndCountAsProgress) {
     EXPECT_GT(state["sound"]["squishVolume"].get<double>(), 0.5);
     EXPECT_NEAR(state["progressTime"].get<double>(), 3.0, 0.1);
     EXPECT_GT(state["deformer"]["maxDisplacement"].get<double>(), 0.0) << "the finger dents the slime";
+    EXPECT_EQ(state["deformer"]["resting"], false);
+}
+
+TEST(Squishing, ASlimeLeftAloneAfterADragRestsExactly) {
+    SquishRun run;
+    ASSERT_EQ(
+        run.Run(
+            Accepted({{{"at", 1.0},
+                       {"drag", {{"finger", 0}, {"from", {0.35, SlimeY}}, {"to", {0.65, SlimeY}}, {"seconds", 1.0}}}}}),
+            {"--seconds", "8.0"}),
+        0)
+        << run.Output();
+    const json state = run.State();
+    EXPECT_EQ(state["deformer"]["resting"], true);
+    EXPECT_EQ(state["deformer"]["maxDisplacement"].get<double>(), 0.0);
 }
 
 TEST(Squishing, PickingInTheCarouselAndTheShowcaseChangesTheSlime) {

@@ -54,6 +54,36 @@ TEST_F(MeshDeformerTest, AMeshAtRestStaysExactlyAtRest) {
     EXPECT_EQ(scene.deformer->MaxDisplacement(), 0.0f);
 }
 
+// A dent settles, then the slime snaps exactly to rest, stops touching its mesh (nothing to upload) and wakes
+// with the next push.
+TEST_F(MeshDeformerTest, ASettledSlimeRestsExactlyLeavesItsMeshAloneAndWakesOnAPush) {
+    Load({.columns = 21, .rows = 21, .depth = 0.3f});
+    scene.deformer->currentSlime = TestSlime();
+    EXPECT_TRUE(scene.deformer->IsResting()) << "a new slime is at rest";
+    for (int frame = 0; frame < 20; ++frame) PushAndStep({0.1f, 0, 0}, Vector3::Zero());
+    ASSERT_FALSE(scene.deformer->IsResting()) << "a held finger keeps it awake";
+    int frames = 0;
+    while (!scene.deformer->IsResting() && frames++ < 600) test.Step();
+    ASSERT_LT(frames, 600) << "it must come to rest";
+    EXPECT_GT(frames, 60) << "not before the dent has gone";
+    EXPECT_EQ(scene.deformer->MaxDisplacement(), 0.0f);
+    EXPECT_TRUE(MeshIsAtRest());
+    for (int i = 0; i < scene.restMesh->VertexCount(); ++i)
+        ASSERT_EQ(scene.DrawnMesh().Normals()[static_cast<std::size_t>(i)],
+                  scene.restMesh->Normals()[static_cast<std::size_t>(i)]);
+
+    const engine::Mesh& drawn = scene.DrawnMesh();
+    const std::uint64_t positions = drawn.PositionsVersion(), normals = drawn.NormalsVersion();
+    test.Step(30);
+    EXPECT_EQ(drawn.PositionsVersion(), positions);
+    EXPECT_EQ(drawn.NormalsVersion(), normals);
+
+    PushAndStep({0.1f, 0, 0}, Vector3::Zero());
+    EXPECT_FALSE(scene.deformer->IsResting());
+    EXPECT_GT(scene.deformer->MaxDisplacement(), 1e-4f);
+    EXPECT_NE(drawn.PositionsVersion(), positions);
+}
+
 TEST_F(MeshDeformerTest, RimVerticesNeverMoveWhateverTheyReceive) {
     Load();
     Slime wild = TestSlime(true);
@@ -310,12 +340,12 @@ TEST_F(MeshDeformerTest, MatchesThePlainArithmeticOverALongMultiFingerRun) {
     };
     Finger fingers[5];
     float worstPosition = 0.0f, worstNormal = 0.0f, largestDisplacement = 0.0f;
+    int snaps = 0;
     for (int frame = 0; frame < 600; ++frame) {
         if (frame % 200 == 0) {
             scene.deformer->currentSlime = reference.currentSlime = slimes[frame / 200];
             scene.deformer->ResetVertices();
-            reference.displacedVertices = reference.originalVertices;
-            std::fill(reference.vertexVelocities.begin(), reference.vertexVelocities.end(), Vector3::Zero());
+            reference.Rest();
         }
         for (Finger& finger : fingers) {
             if (chance(random) == 0) finger.down = !finger.down;
@@ -333,6 +363,17 @@ TEST_F(MeshDeformerTest, MatchesThePlainArithmeticOverALongMultiFingerRun) {
         }
         test.Step();
         reference.Frame(Dt, transform.LocalScale().x, referenceMesh);
+        if (scene.deformer->IsResting()) {
+            // The snap to rest: the plain arithmetic must have been just as near it.
+            for (std::size_t v = 0; v < reference.displacedVertices.size(); ++v)
+                ASSERT_LT(Vector3::Distance(reference.displacedVertices[v], reference.originalVertices[v]),
+                          2.0f * MeshDeformer::RestDistance)
+                    << "frame " << frame;
+            reference.Rest();
+            referenceMesh.SetVertices(reference.displacedVertices);
+            referenceMesh.SetNormals(scene.restMesh->Normals());
+            ++snaps;
+        }
         for (int i = 0; i < referenceMesh.VertexCount(); ++i) {
             const auto v = static_cast<std::size_t>(i);
             worstPosition = std::max(worstPosition, Vector3::Distance(Shown(v), referenceMesh.Vertices()[v]));
@@ -348,6 +389,7 @@ TEST_F(MeshDeformerTest, MatchesThePlainArithmeticOverALongMultiFingerRun) {
     EXPECT_GT(largestDisplacement, 0.1f) << "the run must actually squish";
     RecordProperty("worstPosition", std::to_string(worstPosition));
     RecordProperty("worstNormal", std::to_string(worstNormal));
+    RecordProperty("framesAtRest", snaps);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -38,6 +39,11 @@ public:
         const Slime slime = currentSlime;
         for (std::size_t i = 0; i < displacedVertices.size(); ++i)
             AddForceToVertex(i, localPoint, slimeDirection, slimeSpeed, slime, dt);
+    }
+
+    void Rest() {
+        displacedVertices = originalVertices;
+        std::fill(vertexVelocities.begin(), vertexVelocities.end(), engine::Vector3::Zero());
     }
 
     // The frame step: springs, then the positions and the recalculated normals into the mesh.
