@@ -14,6 +14,7 @@
 #include "engine/scene/EngineError.h"
 #include "engine/scene/Log.h"
 #include "engine/services/ScreenCapture.h"
+#include "engine/storage/AssetsFolder.h"
 #include "engine/storage/Preferences.h"
 
 namespace squish {
@@ -74,6 +75,7 @@ RunLoop::Status RunWindowed(engine::World& world, RunLoop& loop, const LaunchOpt
     engine::BackendSettings settings;
     settings.width = options.width;
     settings.height = options.height;
+    settings.iconFile = world.Get<engine::AssetsFolder>().Location("AppIcon/squish-64.png");
     engine::Backend backend(world, settings);
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();

@@ -16,6 +16,8 @@ struct BackendSettings {
     // Opens the sound output too; a run without an audio device still runs, silent.
     bool sound = true;
     std::string title = "squish";
+    // A PNG the desktop shows for the window; empty for none.
+    std::string iconFile;
     // The font text is drawn with; empty takes the system's sans-serif font.
     std::string fontFile;
 };

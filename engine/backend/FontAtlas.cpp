@@ -1,8 +1,9 @@
 #include "engine/backend/FontAtlas.h"
 
+#include <epoxy/gl.h>
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <epoxy/gl.h>
 
 #include <algorithm>
 
@@ -14,11 +15,38 @@ namespace {
 // Keeps neighbouring glyphs from bleeding into each other when sampled.
 constexpr int Padding = 1;
 
+// What fontconfig is asked for: the face the layout was drawn with, and otherwise whatever scalable sans-serif
+// face the system would substitute for it.
+constexpr const char* PreferredFont = "DejaVu Sans:style=Book:scalable=true";
+
 const std::filesystem::path SystemFonts[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
     "/usr/share/fonts/dejavu/DejaVuSans.ttf",          "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf",
     "/usr/local/share/fonts/DejaVuSans.ttf",
 };
+
+std::optional<std::filesystem::path> MatchWithFontconfig() {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return std::nullopt;
+    std::optional<std::filesystem::path> found;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(PreferredFont));
+    if (pattern) {
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+                found = std::filesystem::path(reinterpret_cast<const char*>(file));
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+    }
+    FcConfigDestroy(config);
+    std::error_code error;
+    if (found && !std::filesystem::is_regular_file(*found, error)) return std::nullopt;
+    return found;
+}
 
 float FromFixed(FT_Pos value) { return static_cast<float>(value) / 64.0f; }
 
@@ -37,6 +65,7 @@ FontAtlas::FontAtlas(const std::filesystem::path& fontFile) {
         FT_Done_FreeType(library);
         throw EngineError("The font file " + fontFile.string() + " can't be read as a font.");
     }
+    hasKerning = FT_HAS_KERNING(face);
     glGenTextures(1, &texture);
     ZeroTexture(texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -57,6 +86,7 @@ FontAtlas::~FontAtlas() {
 }
 
 std::optional<std::filesystem::path> FontAtlas::FindSystemFont() {
+    if (auto matched = MatchWithFontconfig()) return matched;
     std::error_code error;
     for (const auto& candidate : SystemFonts)
         if (std::filesystem::is_regular_file(candidate, error)) return candidate;
@@ -64,8 +94,8 @@ std::optional<std::filesystem::path> FontAtlas::FindSystemFont() {
 }
 
 std::string FontAtlas::SearchedPlaces() {
-    std::string places;
-    for (const auto& candidate : SystemFonts) places += (places.empty() ? "" : ", ") + candidate.string();
+    std::string places = std::string("fontconfig's match for \"") + PreferredFont + "\"";
+    for (const auto& candidate : SystemFonts) places += ", " + candidate.string();
     return places;
 }
 
@@ -100,6 +130,7 @@ const Glyph* FontAtlas::Find(char32_t codePoint, int pixelSize) {
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
     glyph.advance = FromFixed(slot->advance.x);
+    glyph.index = slot->glyph_index;
     if (glyph.width > 0 && glyph.height > 0) {
         if (!Place(glyph.width, glyph.height, glyph.atlasX, glyph.atlasY)) return nullptr;
         scratch.resize(static_cast<std::size_t>(glyph.width) * glyph.height);
@@ -113,6 +144,13 @@ const Glyph* FontAtlas::Find(char32_t codePoint, int pixelSize) {
                         GL_UNSIGNED_BYTE, scratch.data());
     }
     return &glyphs.emplace(key, glyph).first->second;
+}
+
+float FontAtlas::Kerning(const Glyph& left, const Glyph& right, int pixelSize) {
+    if (!hasKerning || !SetSize(std::clamp(pixelSize, 1, MaxPixelSize))) return 0.0f;
+    FT_Vector kerning{};
+    if (FT_Get_Kerning(face, left.index, right.index, FT_KERNING_DEFAULT, &kerning) != 0) return 0.0f;
+    return FromFixed(kerning.x);
 }
 
 bool FontAtlas::Place(int width, int height, int& x, int& y) {

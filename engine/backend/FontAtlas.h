@@ -22,6 +22,8 @@ struct Glyph {
     int left = 0;
     int top = 0;
     float advance = 0.0f;
+    // The font's own number for the glyph, which its kerning pairs are keyed by.
+    unsigned index = 0;
 };
 
 struct FontMetrics {
@@ -44,7 +46,8 @@ public:
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
-    // The first of the usual places that holds the system's sans-serif font (fonts-dejavu-core), if any.
+    // The system's sans-serif font as fontconfig matches it, preferring the one the layout was drawn with
+    // (fonts-dejavu-core); without fontconfig's answer, the first of the usual places that holds that font.
     static std::optional<std::filesystem::path> FindSystemFont();
     // Those places, for the error that says none held it.
     static std::string SearchedPlaces();
@@ -53,6 +56,8 @@ public:
     // the atlas has no room left for it.
     const Glyph* Find(char32_t codePoint, int pixelSize);
     FontMetrics Metrics(int pixelSize);
+    // How much closer (negative) or further apart the font sets this pair than their advances say, in pixels.
+    float Kerning(const Glyph& left, const Glyph& right, int pixelSize);
     void Clear();
     unsigned Texture() const { return texture; }
 
@@ -63,6 +68,7 @@ private:
     FT_LibraryRec_* library = nullptr;
     FT_FaceRec_* face = nullptr;
     int currentSize = 0;
+    bool hasKerning = false;
     std::unordered_map<std::uint64_t, Glyph> glyphs;
     std::unordered_map<int, FontMetrics> metrics;
     unsigned texture = 0;

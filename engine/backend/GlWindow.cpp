@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "engine/scene/EngineError.h"
+#include "engine/scene/Log.h"
+#include "engine/storage/ImageFile.h"
 
 namespace engine {
 namespace {
@@ -76,6 +78,27 @@ void StartVideo(bool headless) {
     }
 }
 
+// The picture the desktop shows for the window in its task bar and switcher. A missing picture costs only
+// that, so it is a warning.
+void ShowIcon(SDL_Window* window, const std::string& iconFile) {
+    if (iconFile.empty()) return;
+    std::string error;
+    const TextureRef icon = ImageFile::Load(iconFile, iconFile, error);
+    if (!icon) {
+        Log::Warning("The window has no icon: " + error);
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon->Pixels().data()),
+                                                              icon->Width(), icon->Height(), 32, icon->Width() * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Warning("The window has no icon (" + SdlError() + ").");
+        return;
+    }
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 GlWindow::GlWindow(const BackendSettings& settings) : headless(settings.headless) {
@@ -83,6 +106,7 @@ GlWindow::GlWindow(const BackendSettings& settings) : headless(settings.headless
     StartVideo(headless);
     try {
         Open(settings);
+        if (!headless) ShowIcon(window, settings.iconFile);
     } catch (...) {
         DestroyWindow();
         throw;

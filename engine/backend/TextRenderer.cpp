@@ -14,6 +14,7 @@ void TextRenderer::Draw(std::string_view text, const Rect& rect, const TextStyle
     if (!font || text.empty() || style.pixelSize <= 0) return;
     const int pixelSize = std::min(style.pixelSize, FontAtlas::MaxPixelSize);
     FindGlyphs(text, pixelSize);
+    currentPixelSize = pixelSize;
     BreakLines(style, rect.width);
 
     const FontMetrics metrics = font->Metrics(pixelSize);
@@ -42,7 +43,7 @@ void TextRenderer::Draw(std::string_view text, const Rect& rect, const TextStyle
                                 static_cast<float>(glyph->atlasY) / atlas};
                 batch.Add({x, y, static_cast<float>(glyph->width), static_cast<float>(glyph->height)}, uv, style.color);
             }
-            pen += glyph->advance;
+            pen += AdvanceOf(i, line.end);
         }
         baseline -= std::round(metrics.lineHeight);
     }
@@ -99,8 +100,14 @@ void TextRenderer::BreakLines(const TextStyle& style, float width) {
 float TextRenderer::Advance(std::size_t begin, std::size_t end) const {
     float advance = 0.0f;
     for (std::size_t i = begin; i < end; ++i)
-        if (glyphs[i]) advance += glyphs[i]->advance;
+        if (glyphs[i]) advance += AdvanceOf(i, end);
     return advance;
+}
+
+float TextRenderer::AdvanceOf(std::size_t i, std::size_t end) const {
+    const Glyph& glyph = *glyphs[i];
+    const bool pairInLine = i + 1 < end && glyphs[i + 1];
+    return glyph.advance + (pairInLine ? font->Kerning(glyph, *glyphs[i + 1], currentPixelSize) : 0.0f);
 }
 
 }  // namespace engine

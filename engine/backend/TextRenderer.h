@@ -27,7 +27,7 @@ struct TextStyle {
 };
 
 // Lays UTF-8 text out in a rectangle (pixels, origin bottom left) and adds its glyphs to the quad batch,
-// each on whole pixels so that it stays sharp. Without a font it draws nothing.
+// each on whole pixels so that it stays sharp, with the font's kerning between neighbours. Without a font it draws nothing.
 class TextRenderer {
 public:
     TextRenderer(FontAtlas* font, QuadBatch& batch);
@@ -44,9 +44,12 @@ private:
     void FindGlyphs(std::string_view text, int pixelSize);
     void BreakLines(const TextStyle& style, float width);
     float Advance(std::size_t begin, std::size_t end) const;
+    // The glyph's advance, moved by the font's kerning with the glyph after it when that one is on the line.
+    float AdvanceOf(std::size_t i, std::size_t end) const;
 
     FontAtlas* font;
     QuadBatch& batch;
+    int currentPixelSize = 0;
     // Reused from text to text, so drawing allocates nothing once they have grown.
     std::vector<char32_t> codePoints;
     std::vector<const Glyph*> glyphs;

@@ -1,7 +1,7 @@
 // Draws and synthesizes the toy's generated assets from the slime catalogue:
 //   squish_assetgen ASSETS_DIR
-// writes Icons/<id>.png, Textures/<id>.png, Sounds/squish_<id>.wav for every catalogue entry, and the
-// interface sprites and sounds. Deterministic: the same catalogue gives the same files.
+// writes Icons/<id>.png, Textures/<id>.png, Sounds/squish_<id>.wav for every catalogue entry, the
+// interface sprites and sounds, and the program's icon in AppIcon/. Deterministic: the same catalogue gives the same files.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -81,8 +81,8 @@ void DrawTexture(const std::string& path, const std::string& pattern, std::uint3
 }
 
 // The slime as the pickers show it: a soft blob in its colour with its pattern and a glossy highlight.
-void DrawIcon(const std::string& path, Rgba colour, const std::string& pattern, float gloss, std::uint32_t seed) {
-    const int size = 128;
+void DrawIcon(const std::string& path, Rgba colour, const std::string& pattern, float gloss, std::uint32_t seed,
+              int size = 128) {
     Canvas canvas(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -121,6 +121,12 @@ void DrawSprites(const std::string& dir) {
             background.At(x, y) = {0.99f - 0.08f * t, 0.90f + 0.04f * t, 0.96f, 1};
         }
     background.SavePng(dir + "/background.png");
+}
+
+// The program's own icon, in the sizes desktops look for: a plain glossy pink slime.
+void DrawAppIcons(const std::string& dir) {
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        DrawIcon(dir + "/squish-" + std::to_string(size) + ".png", {0.97f, 0.42f, 0.68f, 1}, "plain", 0.9f, 0, size);
 }
 
 }  // namespace
@@ -163,6 +169,7 @@ int main(int argc, char** argv) {
         ++seed;
     }
     DrawSprites(assets + "/Sprites");
+    DrawAppIcons(assets + "/AppIcon");
     assetgen::SaveWav(assets + "/Sounds/level_up.wav", assetgen::SynthesizeLevelUp());
     assetgen::SaveWav(assets + "/Sounds/click.wav", assetgen::SynthesizeClick());
     std::printf("squish_assetgen: wrote assets for %zu slimes into %s\n", entries.size(), assets.c_str());

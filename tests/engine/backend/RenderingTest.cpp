@@ -355,6 +355,31 @@ TEST_F(BackendTest, ParticlesAreDrawnAsSpotsAroundTheirPivot) {
     EXPECT_TRUE(Near(image.At(100, 200), Background));
 }
 
+TEST_F(BackendTest, TextIsSetWithTheFontsKerning) {
+    // The same letters, once paired so that every neighbour is a kerned pair and once with a single pair: the
+    // kerned line ends up narrower, where advances alone would make them equally wide.
+    const char* lines[] = {"AVAVAVAV", "AAAAVVVV"};
+    test.Load([&](engine::World& world) {
+        AddCamera(world);
+        engine::RectTransform& canvas = Canvas(world);
+        float y = 300;
+        for (const char* line : lines) {
+            auto& text = Element(world, canvas, {10, y, 250, 60}).AddComponent<engine::Text>();
+            text.SetText(line);
+            text.fontSize = 32;
+            text.alignment = engine::TextAlignment::Left;
+            text.color = Color::White();
+            y -= 100;
+        }
+    });
+    const engine::FrameImage image = Frame();
+    const Ink kerned = InkIn(image, {0, 290, 270, 80}, Background);
+    const Ink plain = InkIn(image, {0, 190, 270, 80}, Background);
+    ASSERT_GE(kerned.right, 0) << "no ink";
+    ASSERT_GE(plain.right, 0) << "no ink";
+    EXPECT_LT(kerned.right - kerned.left, plain.right - plain.left - 6);
+}
+
 TEST_F(BackendTest, MissingFontIsReportedAndTheFrameStillDrawsWithoutText) {
     engine::BackendSettings settings;
     settings.width = Width;
