@@ -1,21 +1,87 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the warnings-as-errors build, then the suite again under
-# AddressSanitizer with UndefinedBehaviorSanitizer, and the threaded tests under ThreadSanitizer.
-set -euo pipefail
+# Sets up, builds and runs every test in stages: the warnings-as-errors build, then the suite again under
+# AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer. Every stage runs even when an
+# earlier one failed, so one red stage never hides the others; the summary at the end has one line per
+# stage and the script exits non-zero if any stage failed.
+#
+# Adding a stage is one line at the bottom: `stage NAME COMMAND [ARGS...]`. The command runs with
+# `set -e` in a subshell, its output goes to the console and to build/test-logs/NAME.log, and it may
+# write a short count ("12 tests, 0 failed") to the file named by $STAGE_COUNTS for the summary line.
+# shellcheck disable=SC2317 # the helpers below run indirectly, through `stage`
+set -uo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh build test package
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
+log_dir=build/test-logs
+summary=()
+failed=0
 
-run_suite() {
+stage() {
+  local name=$1
+  shift
+  local log=$log_dir/$name.log
+  export STAGE_COUNTS=$log_dir/$name.counts
+  rm -f "$STAGE_COUNTS"
+  echo "=== stage $name: $*"
+  local started=$SECONDS
+  # Not run as an `if` condition: bash ignores `set -e` inside those, and the stage would go on past
+  # its first failing step.
+  (
+    set -euo pipefail
+    "$@"
+  ) 2>&1 | tee "$log"
+  local status=${PIPESTATUS[0]}
+  local seconds=$((SECONDS - started))
+  local counts=""
+  [[ -s "$STAGE_COUNTS" ]] && counts=$(<"$STAGE_COUNTS")
+  local verdict=passed
+  if ((status != 0)); then
+    verdict=failed
+    failed=1
+  fi
+  summary+=("$(printf '%-8s %-6s %-34s %5ss' "$name" "$verdict" "$counts" "$seconds")")
+  echo "=== stage $name $verdict after ${seconds}s"
+}
+
+# Writes ctest's pass/fail counts from a log to the summary counts.
+report_ctest_counts() {
+  local line
+  line=$(grep -E '[0-9]+ tests failed out of [0-9]+' "$1" | tail -n 1) || return 0
+  [[ "$line" =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]] &&
+    echo "${BASH_REMATCH[2]} tests, ${BASH_REMATCH[1]} failed" >"$STAGE_COUNTS"
+}
+
+# Runs a command with VAR=value assignments exported; the stage's subshell keeps them from leaking.
+with_env() {
+  while [[ "$1" == *=* ]]; do
+    export "${1?}"
+    shift
+  done
+  "$@"
+}
+
+# Configures, builds and runs one preset's suite; extra arguments go to ctest.
+suite() {
   local preset=$1
   shift
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs" "$@"
+  local ctest_log=$log_dir/$preset.ctest.log
+  local status=0
+  ctest --preset "$preset" -j "$jobs" "$@" | tee "$ctest_log" || status=$?
+  report_ctest_counts "$ctest_log"
+  return "$status"
 }
 
+mkdir -p "$log_dir"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-run_suite ci
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite asan
-TSAN_OPTIONS=halt_on_error=1 run_suite tsan -L '^(scene|services)$'
+
+stage setup scripts/setup.sh build test package
+stage ci suite ci
+stage asan with_env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 suite asan
+stage tsan with_env TSAN_OPTIONS=halt_on_error=1 suite tsan -L '^(scene|services)$'
+
+echo
+echo "test.sh summary (jobs: $jobs)"
+printf '  %s\n' "${summary[@]}"
+exit "$failed"
