@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "app/Game.h"
+#include "app/RunLoop.h"
 #include "engine/storage/Preferences.h"
 #include "game/flow/FlowController.h"
 #include "game/progress/ProgressSystem.h"
@@ -26,11 +25,13 @@ TEST(MainSceneFrame, SquishingFramesAllocateNothing) {
         auto game = squish::Game::Create(world, options, {data.Path().string(), SQUISH_ASSETS_DIR, {}}, error);
         ASSERT_TRUE(game) << error;
         game->Start();
-        for (int i = 0; i < 3; ++i) world.RunFrame(1.0f / 60.0f);
+        // Frames go through the headless run loop, which waits for work on other threads before each frame.
+        // Consent starts the dependency check on a thread of its own; its result and the flush of the screens
+        // queued before consent then land in the frame after consent, however fast the machine is, and never
+        // among the counted frames.
+        squish::RunLoop loop(world, {}, nullptr, true);
+        for (int i = 0; i < 3; ++i) loop.Frame(1.0f / 60.0f);
         world.FindObjectOfType<FlowController>()->OnAcceptedPolicy();
-        // Consent starts the analytics check on its own thread; its result lands in the warm-up, never in the
-        // frames counted.
-        ASSERT_TRUE(world.GetMainThreadQueue().WaitForPendingWork(std::chrono::seconds(5)));
         const auto drag = [&world](int frame) {
             const float x = (frame % 2 ? 0.4f : 0.6f) * static_cast<float>(world.GetScreen().Width());
             world.GetInput().QueueTouch({.fingerId = 0,
@@ -41,12 +42,12 @@ TEST(MainSceneFrame, SquishingFramesAllocateNothing) {
         // Warm up: the squish sound starts and the buffers reach their size.
         for (int frame = 0; frame < 120; ++frame) {
             drag(frame);
-            world.RunFrame(1.0f / 60.0f);
+            loop.Frame(1.0f / 60.0f);
         }
         const squish::testing::AllocationScope scope;
         for (int frame = 120; frame < 240; ++frame) {
             drag(frame);
-            world.RunFrame(1.0f / 60.0f);
+            loop.Frame(1.0f / 60.0f);
         }
         EXPECT_EQ(scope.Count(), 0u);
         EXPECT_GT(world.FindObjectOfType<MeshDeformer>()->MaxDisplacement(), 0.0f) << "the finger must reach the slime";
