@@ -95,6 +95,14 @@ TEST(GameEventsSystem, ARaiseInProgressKeepsTheListItStartedWith) {
     EXPECT_TRUE(log.empty());
     channel.Raise(StoreEvent::ItemHasBeenSelected, {2});
     EXPECT_EQ(log, (std::vector<std::string>{"late:2"}));
+
+    // The channel outlives the test and these receivers do not: a later test (or a repeat) must not reach them.
+    channel.UnSubscribe(StoreEvent::ItemHasBeenSelected, Channel<2>::Callback::Bind<&Subscriber::On>(&subscriber));
+    for (int subscribed = 0; subscribed < 2; ++subscribed)
+        channel.UnSubscribe(StoreEvent::ItemHasBeenSelected, Callback<2>(late));
+    log.clear();
+    channel.Raise(StoreEvent::ItemHasBeenSelected, {3});
+    EXPECT_TRUE(log.empty());
 }
 
 TEST(GameEventsSystem, NothingIsCreatedByARaiseBeforeSubscriptionsOrByAnEmptySubscriber) {
