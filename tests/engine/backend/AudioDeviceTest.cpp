@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -29,13 +28,12 @@ TEST(AudioDevice, DummyDriverOpensInFloatAndPullsFromTheMixer) {
     ASSERT_TRUE(device.IsOpen());
     EXPECT_EQ(mixer.OutputSampleRate(), device.SampleRate());
     EXPECT_EQ(mixer.OutputChannels(), device.Channels());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (device.FramesPulled() == 0 && std::chrono::steady_clock::now() < deadline) {
-        test.Step();  // the game goes on changing sources while the device pulls
+    // The device's thread pulls on its own schedule: the game goes on changing sources until it has.
+    while (device.FramesPulled() == 0) {
+        test.Step();
         source->SetVolume(source->Volume() > 0.5f ? 0.2f : 0.9f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::yield();
     }
-    EXPECT_GT(device.FramesPulled(), 0u);
 }
 
 TEST(AudioDevice, AMissingDriverLeavesTheRunSilentWithAWarning) {

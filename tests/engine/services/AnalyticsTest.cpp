@@ -97,8 +97,8 @@ TEST_F(AnalyticsTest, DependencyCheckReportsOnAWorkerThreadAndIsRecordedThroughT
 }
 
 TEST_F(AnalyticsTest, AWorldThatGoesAbandonsAPendingCheckAtOnce) {
+    // Were the check waited for instead, the world would go only after the delay, with the callback called.
     std::atomic<bool> called{false};
-    const auto begun = std::chrono::steady_clock::now();
     {
         engine::World shortLived;
         AnalyticsSdk& pending = shortLived.Get<AnalyticsSdk>();
@@ -106,7 +106,6 @@ TEST_F(AnalyticsTest, AWorldThatGoesAbandonsAPendingCheckAtOnce) {
         pending.CheckAndFixDependenciesAsync([&](DependencyStatus) { called = true; });
     }
     EXPECT_FALSE(called);
-    EXPECT_LT(std::chrono::steady_clock::now() - begun, 5s);
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/scene/World.h"
@@ -30,10 +29,10 @@ struct ApplicationTest : ::testing::Test {
         return folder.File("opener");
     }
 
-    std::vector<std::string> WaitForArguments(std::size_t count) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (folder.ReadLines("arguments").size() < count && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The openers run on their own; the test's process waits for every child it started.
+    std::vector<std::string> ArgumentsOnceTheOpenersFinished() const {
+        while (::wait(nullptr) > 0) {
+        }
         return folder.ReadLines("arguments");
     }
 
@@ -66,7 +65,7 @@ TEST_F(ApplicationTest, DesktopHandsWebAddressesToTheOpenerAsOneArgumentAndRefus
     application.OpenURL("HTTP://example.org/upper");
 
     // Each address gets an opener process of its own, so the order in which they write is not fixed.
-    std::vector<std::string> arguments = WaitForArguments(2);
+    std::vector<std::string> arguments = ArgumentsOnceTheOpenersFinished();
     std::sort(arguments.begin(), arguments.end());
     EXPECT_EQ(arguments, (std::vector<std::string>{"HTTP://example.org/upper", hostile}));
     EXPECT_FALSE(std::filesystem::exists(folder.File("pwned")));

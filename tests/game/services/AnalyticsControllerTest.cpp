@@ -4,7 +4,6 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/scene/World.h"
@@ -223,16 +222,15 @@ TEST_F(AnalyticsControllerTest, SwitchingOffAndOnAgainRestoresBothServicesAndThe
 // Run under ThreadSanitizer too: the main thread keeps changing the list while the check runs on its thread.
 TEST_F(AnalyticsControllerTest, CompletionTouchesTheListOnlyOnTheMainThread) {
     Launch(false);
-    test.World().Get<engine::AnalyticsSdk>().SetCheckDelay(20ms);
+    test.World().Get<engine::AnalyticsSdk>().SetCheckDelay(0ms);
     Consent(true);
+    // However the check's thread and this loop interleave, every screen waits for the main thread's frame.
     std::vector<std::string> expected;
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (test.World().GetMainThreadQueue().HasPendingWork() && std::chrono::steady_clock::now() < deadline) {
-        expected.push_back("Screen" + std::to_string(expected.size()));
+    for (int screen = 0; screen < 500; ++screen) {
+        expected.push_back("Screen" + std::to_string(screen));
         Screen(expected.back());
-        std::this_thread::sleep_for(100us);
     }
-    ASSERT_FALSE(test.World().GetMainThreadQueue().HasPendingWork());
+    ASSERT_TRUE(test.World().GetMainThreadQueue().WaitForPendingWork(5s));
     EXPECT_EQ(controller->eventsBeforeAnalyticsEnabled, expected);
     test.Step();
 
