@@ -43,6 +43,7 @@ TEST(InputScript, MalformedStepsAreRefusedNamingTheStep) {
     };
     const Case cases[] = {
         {"not json", "not valid JSON"},
+        {R"({"steps": [{"at": 1e400, "quit": true}]})", "not valid JSON"},  // beyond double range
         {R"({"stops": []})", "top level: missing member \"steps\""},
         {R"({"steps": {"at": 0}})", "steps: expected an array, found an object"},
         {R"({"steps": [{"tap": "Close"}]})", "steps[0]: missing member \"at\""},
