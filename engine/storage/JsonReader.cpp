@@ -1,7 +1,9 @@
 #include "engine/storage/JsonReader.h"
 
 #include <cmath>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 namespace engine {
 
@@ -107,7 +109,14 @@ std::size_t JsonValue::Size() const {
     return node.is_array() || node.is_object() ? node.size() : 0;
 }
 
-JsonValue JsonValue::At(std::size_t index) const { return JsonAccess::Make(*this, NodeOf(*this).at(index)); }
+JsonValue JsonValue::At(std::size_t index) const {
+    if (index >= Size())
+        throw std::out_of_range("index " + std::to_string(index) + " of a value with " + std::to_string(Size()) +
+                                " elements");
+    const Json& node = NodeOf(*this);
+    if (node.is_array()) return JsonAccess::Make(*this, node[index]);
+    return JsonAccess::Make(*this, std::next(node.begin(), static_cast<std::ptrdiff_t>(index)).value());
+}
 
 std::optional<JsonValue> JsonValue::Member(std::string_view name) const {
     const Json& node = NodeOf(*this);

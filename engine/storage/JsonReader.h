@@ -33,6 +33,8 @@ public:
     std::string_view AsString() const;
     // Elements of an array, members of an object.
     std::size_t Size() const;
+    // The element of an array, or the value of an object's member in the order of the members' names; an
+    // index from Size() on throws std::out_of_range.
     JsonValue At(std::size_t index) const;
     std::optional<JsonValue> Member(std::string_view name) const;
     // The names of an object's members, in key order; none for any other value.

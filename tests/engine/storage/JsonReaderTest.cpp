@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,19 @@ TEST(JsonReader, CanRequireEveryFieldAndSkipBadListElements) {
     EXPECT_EQ(catalogue.tags, (std::vector<std::string>{"x", "y"}));
     EXPECT_EQ(tolerant.skipped, (std::vector<std::string>{"slimes[0].slime: missing member \"force\"",
                                                           "tags[1]: expected a string, found a number"}));
+}
+
+TEST(JsonReader, AtReachesArrayElementsAndObjectMemberValuesInNameOrder) {
+    const engine::JsonParse parsed = engine::ParseJson(R"({"b": [10, 20], "a": "first"})");
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    const engine::JsonValue& root = parsed.value;
+    ASSERT_EQ(root.Size(), 2u);
+    EXPECT_EQ(root.At(0).AsString(), "first");
+    const engine::JsonValue list = root.At(1);
+    EXPECT_EQ(list.At(1).AsInteger(), 20);
+    EXPECT_THROW((void)root.At(2), std::out_of_range);
+    EXPECT_THROW((void)list.At(2), std::out_of_range);
+    EXPECT_THROW((void)list.At(0).At(0), std::out_of_range) << "a number has no elements";
 }
 
 }  // namespace
