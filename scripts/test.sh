@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test in stages: the warnings-as-errors build, then the suite again under
-# AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer. Every stage runs even when an
+# Sets up, builds and runs every test in stages: the warnings-as-errors build and what it installs, then the
+# suite again under AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer. Every stage runs even when an
 # earlier one failed, so one red stage never hides the others; the summary at the end has one line per
 # stage and the script exits non-zero if any stage failed.
 #
@@ -78,6 +78,7 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 stage setup scripts/setup.sh build test package
 stage ci suite ci
+stage install scripts/check-install.sh build/ci
 stage asan with_env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 suite asan
 stage tsan with_env TSAN_OPTIONS=halt_on_error=1 suite tsan -L '^(scene|services)$'
 
