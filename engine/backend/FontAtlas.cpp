@@ -116,34 +116,46 @@ FontMetrics FontAtlas::Metrics(int pixelSize) {
     return result;
 }
 
-const Glyph* FontAtlas::Find(char32_t codePoint, int pixelSize) {
+const Glyph& FontAtlas::Find(char32_t codePoint, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, MaxPixelSize);
     const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | codePoint;
-    if (const auto found = glyphs.find(key); found != glyphs.end()) return &found->second;
-    // A code point the font lacks shows as the font's missing-glyph box.
-    if (!SetSize(pixelSize) || FT_Load_Char(face, codePoint, FT_LOAD_RENDER) != 0) return nullptr;
+    const auto [entry, added] = glyphs.try_emplace(key);
+    Glyph& glyph = entry->second;
+    if (added) {
+        Rasterize(codePoint, pixelSize, glyph);
+        if (Place(glyph)) Upload(glyph);
+    } else if (!InTexture(glyph) && Place(glyph)) {
+        // Cleared out of the texture since it was last drawn: its place is known, its pixels are rendered again.
+        Rasterize(codePoint, pixelSize, glyph);
+        Upload(glyph);
+    }
+    return glyph;
+}
+
+bool FontAtlas::InTexture(const Glyph& glyph) const {
+    return glyph.width <= 0 || glyph.height <= 0 || glyph.filling == filling;
+}
+
+void FontAtlas::Rasterize(char32_t codePoint, int pixelSize, Glyph& glyph) {
+    // A code point the font lacks shows as the font's missing-glyph box; one it can't render at all (a damaged
+    // file) as a box of our own, so the text keeps its length and the fault shows.
+    if (!SetSize(pixelSize) || FT_Load_Char(face, codePoint, FT_LOAD_RENDER) != 0) {
+        RasterizeReplacement(pixelSize, glyph);
+        return;
+    }
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
-    Glyph glyph;
     glyph.width = static_cast<int>(bitmap.width);
     glyph.height = static_cast<int>(bitmap.rows);
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
     glyph.advance = FromFixed(slot->advance.x);
     glyph.index = slot->glyph_index;
-    if (glyph.width > 0 && glyph.height > 0) {
-        if (!Place(glyph.width, glyph.height, glyph.atlasX, glyph.atlasY)) return nullptr;
-        scratch.resize(static_cast<std::size_t>(glyph.width) * glyph.height);
-        for (int row = 0; row < glyph.height; ++row) {
-            const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-            std::copy(source, source + glyph.width, scratch.begin() + static_cast<std::ptrdiff_t>(row) * glyph.width);
-        }
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, glyph.atlasX, glyph.atlasY, glyph.width, glyph.height, GL_RED,
-                        GL_UNSIGNED_BYTE, scratch.data());
+    scratch.resize(static_cast<std::size_t>(glyph.width) * glyph.height);
+    for (int row = 0; row < glyph.height; ++row) {
+        const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+        std::copy(source, source + glyph.width, scratch.begin() + static_cast<std::ptrdiff_t>(row) * glyph.width);
     }
-    return &glyphs.emplace(key, glyph).first->second;
 }
 
 float FontAtlas::Kerning(const Glyph& left, const Glyph& right, int pixelSize) {
@@ -153,23 +165,50 @@ float FontAtlas::Kerning(const Glyph& left, const Glyph& right, int pixelSize) {
     return FromFixed(kerning.x);
 }
 
-bool FontAtlas::Place(int width, int height, int& x, int& y) {
-    if (width + 2 * Padding > Size || height + 2 * Padding > Size) return false;
-    if (shelfX + width + 2 * Padding > Size) {
+void FontAtlas::RasterizeReplacement(int pixelSize, Glyph& glyph) {
+    glyph.width = std::max(3, pixelSize / 2);
+    glyph.height = std::max(3, pixelSize * 7 / 10);
+    glyph.left = std::max(1, pixelSize / 10);
+    glyph.top = glyph.height;
+    glyph.advance = static_cast<float>(glyph.width + 2 * glyph.left);
+    glyph.index = 0;
+    const int stroke = std::max(1, pixelSize / 16);
+    scratch.assign(static_cast<std::size_t>(glyph.width) * glyph.height, 0);
+    for (int y = 0; y < glyph.height; ++y) {
+        for (int x = 0; x < glyph.width; ++x) {
+            const bool edge = x < stroke || y < stroke || x >= glyph.width - stroke || y >= glyph.height - stroke;
+            if (edge) scratch[static_cast<std::size_t>(y) * glyph.width + x] = 255;
+        }
+    }
+}
+
+bool FontAtlas::Place(Glyph& glyph) {
+    const int width = glyph.width + 2 * Padding;
+    const int height = glyph.height + 2 * Padding;
+    if (glyph.width <= 0 || glyph.height <= 0 || width > Size || height > Size) return false;
+    if (shelfX + width > Size) {
         shelfY += shelfHeight;
         shelfX = 0;
         shelfHeight = 0;
     }
-    if (shelfY + height + 2 * Padding > Size) return false;
-    x = shelfX + Padding;
-    y = shelfY + Padding;
-    shelfX += width + 2 * Padding;
-    shelfHeight = std::max(shelfHeight, height + 2 * Padding);
+    if (shelfY + height > Size) return false;
+    glyph.atlasX = shelfX + Padding;
+    glyph.atlasY = shelfY + Padding;
+    glyph.filling = filling;
+    shelfX += width;
+    shelfHeight = std::max(shelfHeight, height);
     return true;
 }
 
+void FontAtlas::Upload(const Glyph& glyph) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, glyph.atlasX, glyph.atlasY, glyph.width, glyph.height, GL_RED, GL_UNSIGNED_BYTE,
+                    scratch.data());
+}
+
 void FontAtlas::Clear() {
-    glyphs.clear();
+    ++filling;
     shelfX = shelfY = shelfHeight = 0;
     ZeroTexture(texture);
 }

@@ -34,7 +34,7 @@ void TextRenderer::Draw(std::string_view text, const Rect& rect, const TextStyle
         for (std::size_t i = line.begin; i < line.end; ++i) {
             const Glyph* glyph = glyphs[i];
             if (!glyph) continue;
-            if (glyph->width > 0 && glyph->height > 0) {
+            if (glyph->width > 0 && glyph->height > 0 && BringIntoTexture(i, pixelSize)) {
                 const float x = std::round(pen) + static_cast<float>(glyph->left);
                 const float y = baseline + static_cast<float>(glyph->top - glyph->height);
                 const QuadUv uv{static_cast<float>(glyph->atlasX) / atlas,
@@ -51,20 +51,25 @@ void TextRenderer::Draw(std::string_view text, const Rect& rect, const TextStyle
 
 void TextRenderer::FindGlyphs(std::string_view text, int pixelSize) {
     codePoints.clear();
-    for (std::size_t offset = 0; offset < text.size();) codePoints.push_back(DecodeUtf8(text, offset));
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        glyphs.clear();
-        bool full = false;
-        for (const char32_t code : codePoints) {
-            const Glyph* glyph = code == U'\n' ? nullptr : font->Find(code, pixelSize);
-            full = full || (!glyph && code != U'\n');
-            glyphs.push_back(glyph);
-        }
-        if (!full) return;
-        // The atlas ran out of room: what was queued still samples the old glyphs, so draw it before they go.
-        batch.Flush();
-        font->Clear();
+    glyphs.clear();
+    for (std::size_t offset = 0; offset < text.size();) {
+        const char32_t code = DecodeUtf8(text, offset);
+        codePoints.push_back(code);
+        glyphs.push_back(code == U'\n' ? nullptr : &font->Find(code, pixelSize));
     }
+}
+
+bool TextRenderer::BringIntoTexture(std::size_t index, int pixelSize) {
+    const Glyph& glyph = *glyphs[index];
+    if (font->InTexture(glyph)) return true;
+    font->Find(codePoints[index], pixelSize);
+    if (font->InTexture(glyph)) return true;
+    // The atlas is full. What was queued samples the glyphs it holds, so it is drawn before they go; the rest of
+    // the label then fills the emptied atlas as it is drawn.
+    batch.Flush();
+    font->Clear();
+    font->Find(codePoints[index], pixelSize);
+    return font->InTexture(glyph);
 }
 
 void TextRenderer::BreakLines(const TextStyle& style, float width) {

@@ -42,6 +42,8 @@ private:
     };
 
     void FindGlyphs(std::string_view text, int pixelSize);
+    // Whether the glyph at this index of the text can be drawn from the atlas, clearing it when it is full.
+    bool BringIntoTexture(std::size_t index, int pixelSize);
     void BreakLines(const TextStyle& style, float width);
     float Advance(std::size_t begin, std::size_t end) const;
     // The glyph's advance, moved by the font's kerning with the glyph after it when that one is on the line.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "engine/backend/FontAtlas.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "tests/engine/backend/BackendFixture.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -252,6 +254,95 @@ TEST_F(BackendTest, TextLabelsAreDrawnInsideTheirRectanglesWithTheirAlignment) {
         EXPECT_NEAR((ink.bottom + ink.top) * 0.5f, c.box.Center().y, 6.0f);
         EXPECT_NEAR(static_cast<float>(ink.left) - c.box.XMin(), (c.box.width - width) * c.share, 6.0f);
     }
+}
+
+// Sixty-two distinct letters and digits: at this size the atlas holds about half of them at once.
+constexpr const char* ManyGlyphs = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int ManyGlyphsSize = 200;
+
+TEST_F(BackendTest, LabelsWithMoreGlyphsThanTheAtlasHoldsAreDrawnToTheirLastGlyph) {
+    struct Case {
+        const char* name;
+        engine::TextAlignment alignment;
+        engine::Rect box;
+        // The part of the label the screen shows: its first glyphs, or its last.
+        engine::Rect visible;
+    };
+    const Case cases[] = {
+        {"first glyphs", engine::TextAlignment::Left, {10, 260, 20000, 220}, {10, 260, 260, 220}},
+        {"last glyphs", engine::TextAlignment::Right, {-19740, 20, 20000, 220}, {0, 20, 260, 220}},
+    };
+    test.Load([&](engine::World& world) {
+        AddCamera(world);
+        engine::RectTransform& canvas = Canvas(world);
+        for (const Case& c : cases) {
+            auto& text = Element(world, canvas, c.box).AddComponent<engine::Text>();
+            text.SetText(ManyGlyphs);
+            text.fontSize = ManyGlyphsSize;
+            text.alignment = c.alignment;
+            text.color = Color::White();
+        }
+    });
+    // The second frame starts from an atlas the first one left full.
+    for (int frame = 0; frame < 2; ++frame) {
+        const engine::FrameImage image = Frame();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const Ink ink = InkIn(image, c.visible, Background);
+            ASSERT_GE(ink.right, 0) << "no ink in frame " << frame;
+            EXPECT_GT(ink.right - ink.left, 150) << "frame " << frame;
+        }
+    }
+}
+
+// A copy of the system font whose outlines are overwritten: the file still opens, but no glyph with an
+// outline renders.
+std::filesystem::path DamagedFont(const squish::testing::TemporaryFolder& folder) {
+    const std::optional<std::filesystem::path> system = engine::FontAtlas::FindSystemFont();
+    if (!system) return {};
+    std::ifstream in(*system, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto number = [&](std::size_t at, int width) {
+        std::uint32_t value = 0;
+        for (int i = 0; i < width; ++i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+        return value;
+    };
+    const std::uint32_t tables = number(4, 2);
+    for (std::uint32_t table = 0; table < tables; ++table) {
+        const std::size_t record = 12 + 16 * table;
+        if (bytes.compare(record, 4, "glyf") != 0) continue;
+        std::fill_n(bytes.begin() + number(record + 8, 4), number(record + 12, 4), '\x7f');
+        folder.Write("damaged.ttf", bytes);
+        return folder.File("damaged.ttf");
+    }
+    return {};
+}
+
+TEST_F(BackendTest, GlyphsADamagedFontCantRenderAreDrawnAsBoxes) {
+    const squish::testing::TemporaryFolder folder;
+    const std::filesystem::path font = DamagedFont(folder);
+    if (font.empty()) GTEST_SKIP() << "no system font to damage";
+    engine::BackendSettings settings;
+    settings.width = Width;
+    settings.height = Height;
+    settings.headless = true;
+    settings.sound = false;
+    settings.fontFile = font.string();
+    Open(settings);
+    test.Load([&](engine::World& world) {
+        AddCamera(world);
+        auto& text = Element(world, Canvas(world), {20, 200, 230, 60}).AddComponent<engine::Text>();
+        // The space has no outline and renders; the letters around it do not.
+        text.SetText("A B");
+        text.fontSize = 40;
+        text.color = Color::White();
+    });
+    const engine::FrameImage image = Frame();
+    const Ink ink = InkIn(image, {0, 180, Width, 100}, Background);
+    ASSERT_GE(ink.right, 0) << "no ink";
+    // Two boxes with a space between them.
+    EXPECT_GT(ink.right - ink.left, 40);
+    EXPECT_GT(ink.top - ink.bottom, 20);
 }
 
 }  // namespace
