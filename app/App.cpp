@@ -99,15 +99,25 @@ int App::Fail(int status, const std::string& message) const {
     return status;
 }
 
+// Only reads: a missing data dir or store lists nothing and makes nothing, and a store that can't be read is
+// left as it is for the next run to judge.
+int App::PrintPreferences() const {
+    const std::string dataDir = DataDirOf(options);
+    if (dataDir.empty()) return Fail(ExitFailure, NoDataDirMessage);
+    std::string error;
+    const std::unique_ptr<engine::Preferences> copy =
+        engine::Preferences::ReadCopy(std::filesystem::path(dataDir) / "prefs.db", error);
+    if (!copy) return Fail(ExitFailure, error);
+    copy->WriteListing(std::cout);
+    return ExitOk;
+}
+
 int App::Run() {
+    if (options.printPrefs) return PrintPreferences();
     const RunDirectories directories = ResolveRunDirectories(options);
     if (!directories.error.empty()) return Fail(ExitFailure, directories.error);
     engine::Preferences::Install(
         engine::Preferences::OpenFile(std::filesystem::path(directories.dataDir) / "prefs.db"));
-    if (options.printPrefs) {
-        engine::Preferences::Current().WriteListing(std::cout);
-        return ExitOk;
-    }
 
     std::vector<InputScript::Step> steps;
     if (!options.scriptFile.empty()) {

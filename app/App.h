@@ -21,6 +21,7 @@ public:
 
 private:
     int Fail(int status, const std::string& message) const;
+    int PrintPreferences() const;
 
     LaunchOptions options;
 };

@@ -36,28 +36,21 @@ std::string IntIn(std::string_view text, int min, int max, int& out, std::string
     return {};
 }
 
+// An empty name would quietly mean the default (for --data-dir, the user's real data).
+ValueParser PathOption(std::string_view option, std::string LaunchOptions::*field) {
+    return [option, field](std::string_view v, LaunchOptions& o) {
+        if (v.empty()) return std::string(option) + " needs a name, not an empty one";
+        o.*field = v;
+        return std::string();
+    };
+}
+
 const std::map<std::string_view, ValueParser>& OptionsWithValue() {
     static const std::map<std::string_view, ValueParser> parsers = {
-        {"--data-dir",
-         [](std::string_view v, LaunchOptions& o) {
-             o.dataDir = v;
-             return std::string();
-         }},
-        {"--assets",
-         [](std::string_view v, LaunchOptions& o) {
-             o.assetsDir = v;
-             return std::string();
-         }},
-        {"--script",
-         [](std::string_view v, LaunchOptions& o) {
-             o.scriptFile = v;
-             return std::string();
-         }},
-        {"--dump-state",
-         [](std::string_view v, LaunchOptions& o) {
-             o.dumpStateFile = v;
-             return std::string();
-         }},
+        {"--data-dir", PathOption("--data-dir", &LaunchOptions::dataDir)},
+        {"--assets", PathOption("--assets", &LaunchOptions::assetsDir)},
+        {"--script", PathOption("--script", &LaunchOptions::scriptFile)},
+        {"--dump-state", PathOption("--dump-state", &LaunchOptions::dumpStateFile)},
         {"--fps", [](std::string_view v, LaunchOptions& o) { return IntIn(v, 1, 1000, o.fps, "--fps"); }},
         {"--width",
          [](std::string_view v, LaunchOptions& o) {
@@ -107,7 +100,7 @@ const std::map<std::string_view, bool LaunchOptions::*>& Flags() {
     static const std::map<std::string_view, bool LaunchOptions::*> flags = {
         {"--headless", &LaunchOptions::headless},  {"--print-prefs", &LaunchOptions::printPrefs},
         {"--dev", &LaunchOptions::developerTools}, {"--help", &LaunchOptions::showHelp},
-        {"-h", &LaunchOptions::showHelp},
+        {"-h", &LaunchOptions::showHelp},          {"--version", &LaunchOptions::showVersion},
     };
     return flags;
 }
@@ -127,8 +120,11 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string_view> argumen
             result.error = "unknown option '" + std::string(argument) + "'";
             return result;
         }
-        if (i + 1 >= arguments.size()) {
+        // An option where its value should be means the value was left out; taking it as the value would
+        // also lose the option.
+        if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--")) {
             result.error = std::string(argument) + " needs a value";
+            if (i + 1 < arguments.size()) result.error += ", not the option " + std::string(arguments[i + 1]);
             return result;
         }
         result.error = parser->second(arguments[++i], result.options);
@@ -150,7 +146,10 @@ std::string CommandLine::Usage() {
            "  --analytics-sdk-status available|unavailable\n"
            "  --print-prefs              print every stored preference and exit\n"
            "  --width W --height H       window or headless screen size (default 1080 x 1920)\n"
-           "  --dev                      developer tools: frame-time label, S saves a screenshot\n";
+           "  --dev                      developer tools: frame-time label, S saves a screenshot\n"
+           "  --version                  print the version and exit\n";
 }
+
+std::string CommandLine::VersionLine() { return std::string("squish ") + SQUISH_VERSION + "\n"; }
 
 }  // namespace squish

@@ -19,6 +19,8 @@ public:
 
     static Result Parse(std::span<const std::string_view> arguments);
     static std::string Usage();
+    // "squish X.Y.Z" and a line break; the version is the build's project version.
+    static std::string VersionLine();
 };
 
 }  // namespace squish

@@ -28,12 +28,15 @@ std::string DefaultAssetsDir() {
 
 }  // namespace
 
+std::string DataDirOf(const LaunchOptions& options) {
+    return options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+}
+
 RunDirectories ResolveRunDirectories(const LaunchOptions& options) {
-    RunDirectories directories{options.dataDir.empty() ? DefaultDataDir() : options.dataDir,
-                               options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir,
-                               {}};
+    RunDirectories directories{
+        DataDirOf(options), options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir, {}};
     if (directories.dataDir.empty()) {
-        directories.error = "no data dir: set --data-dir, XDG_DATA_HOME or HOME";
+        directories.error = NoDataDirMessage;
         return directories;
     }
     std::error_code error;

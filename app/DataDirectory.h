@@ -13,6 +13,12 @@ struct RunDirectories {
     std::string error;  // empty when both are usable
 };
 
+inline constexpr const char* NoDataDirMessage = "no data dir: set --data-dir, XDG_DATA_HOME or HOME";
+
+// The data dir --data-dir names, or else the default ($XDG_DATA_HOME/squish, else ~/.local/share/squish); empty
+// when neither is known. Nothing is created.
+std::string DataDirOf(const LaunchOptions& options);
+
 // Resolves --data-dir (default $XDG_DATA_HOME/squish, else ~/.local/share/squish), creating it when missing,
 // and --assets (default: the assets folder beside the program).
 RunDirectories ResolveRunDirectories(const LaunchOptions& options);

@@ -23,6 +23,7 @@ struct LaunchOptions {
     int height = 1920;
     bool sizeGiven = false;
     bool showHelp = false;
+    bool showVersion = false;
 };
 
 }  // namespace squish

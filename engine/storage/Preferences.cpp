@@ -18,19 +18,63 @@ std::unique_ptr<Preferences>& InstalledStore() {
     return store;
 }
 
-// Codes that say the file itself is not a store we can use, as opposed to a moment's trouble (a lock held
-// by another process, a full disk) that must not cost the user their file.
-bool MeansUnusableFile(int code) {
+// Codes that are a verdict on the file's content. Every other failure (a file or journal that can't be opened or
+// written, a read-only mount, a lock held by another process, a full disk) lies in the surroundings and must not
+// cost the user their file.
+bool MeansBadContent(int code) {
     switch (code & 0xff) {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
-        case SQLITE_CANTOPEN:
         case SQLITE_FORMAT:
-        case SQLITE_ERROR:
             return true;
         default:
             return false;
     }
+}
+
+// The statements rely on the table's three columns and on one row per key, which INSERT OR REPLACE keeps only
+// where `key` alone is unique. A table without that key would gain a row at every save and read the oldest.
+constexpr const char* ShapeQuery =
+    "SELECT (SELECT count(*) FROM pragma_table_info('preferences')),"
+    "  (SELECT count(*) FROM pragma_table_info('preferences') WHERE name IN ('key', 'kind', 'value')),"
+    "  (SELECT count(*) FROM pragma_index_list('preferences') AS list WHERE list.\"unique\" AND NOT list.partial"
+    "     AND (SELECT group_concat(name) FROM pragma_index_info(list.name)) = 'key')";
+
+// Runs a statement for its first row, handed to `read`; SQLITE_OK when there was one.
+template <typename Read>
+int QueryFirstRow(sqlite3* db, const char* sql, Read read) {
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_step(statement);
+    if (code == SQLITE_ROW) {
+        read(statement);
+        code = SQLITE_OK;
+    }
+    sqlite3_finalize(statement);
+    return code;
+}
+
+// A file name as an SQLite URI, with the characters a URI gives meaning to escaped.
+std::string FileUri(const std::filesystem::path& file, std::string_view query) {
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7f) {
+            static constexpr char digits[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += digits[c >> 4];
+            uri += digits[c & 0xf];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?" + std::string(query);
+}
+
+bool HasWriteAheadLog(const std::filesystem::path& file) {
+    std::filesystem::path log = file;
+    log += "-wal";
+    std::error_code error;
+    return std::filesystem::is_regular_file(log, error) && std::filesystem::file_size(log, error) > 0 && !error;
 }
 
 std::optional<PreferenceKind> KindFromName(std::string_view name) {
@@ -129,43 +173,63 @@ const char* PreferenceKindName(PreferenceKind kind) {
 }
 
 std::unique_ptr<Preferences> Preferences::OpenFile(const std::filesystem::path& file) {
-    std::unique_ptr<Preferences> store(new Preferences());
     std::error_code ignored;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
 
-    std::string fault;
-    bool unusableFile = false;
-    if (store->Connect(file.string(), fault, unusableFile)) {
-        store->file = file;
-        return store;
-    }
-    store->Disconnect();
-    const std::string name = "Preferences file '" + file.string() + "'";
-    if (unusableFile) {
+    Fault fault;
+    if (auto store = OpenOnFile(file, fault)) return store;
+    if (fault.aboutContent) {
         std::error_code moveError;
         const std::filesystem::path aside = MoveAside(file, moveError);
-        if (!aside.empty()) {
-            Log::Error(name + " is not usable (" + fault + "); moved it aside to '" + aside.string() +
-                       "' and started a fresh store");
-            if (store->Connect(file.string(), fault, unusableFile)) {
-                store->file = file;
-                return store;
-            }
-            store->Disconnect();
-        } else {
-            fault += "; moving it aside failed: " + moveError.message();
-        }
+        if (aside.empty()) return RunFromCopy(file, {fault.what + "; moving it aside failed: " + moveError.message()});
+        Log::Error("Preferences file '" + file.string() + "' is not usable (" + fault.what + "); moved it aside to '" +
+                   aside.string() + "' and started a fresh store");
+        if (auto store = OpenOnFile(file, fault)) return store;
     }
-    Log::Error(name + " can't be used (" + fault + "); preferences last for this run only");
-    if (!store->Connect(":memory:", fault, unusableFile)) Log::Error("In-memory preferences failed: " + fault);
+    return RunFromCopy(file, fault);
+}
+
+std::unique_ptr<Preferences> Preferences::OpenOnFile(const std::filesystem::path& file, Fault& fault) {
+    std::unique_ptr<Preferences> store(new Preferences());
+    if (!store->Connect(file.string(), fault)) return nullptr;
+    store->file = file;
     return store;
+}
+
+std::unique_ptr<Preferences> Preferences::RunFromCopy(const std::filesystem::path& file, const Fault& fault) {
+    const std::string name = "Preferences file '" + file.string() + "'";
+    std::error_code error;
+    std::string unreadable;
+    std::unique_ptr<Preferences> copy;
+    if (std::filesystem::exists(file, error)) copy = ReadCopy(file, unreadable);
+    if (copy) {
+        Log::Error(name + " can't be written (" + fault.what + "); running with the " +
+                   std::to_string(copy->List().size()) + " values it holds, changes won't be saved");
+    } else {
+        if (!unreadable.empty()) unreadable = "; " + unreadable;
+        Log::Error(name + " can't be used (" + fault.what + unreadable +
+                   "); preferences last for this run only, changes won't be saved");
+        copy = OpenInMemory();
+    }
+    copy->keepsChanges = false;
+    return copy;
+}
+
+std::unique_ptr<Preferences> Preferences::ReadCopy(const std::filesystem::path& file, std::string& error) {
+    std::unique_ptr<Preferences> copy = OpenInMemory();
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, missing))) return copy;
+    Preferences source;
+    Fault fault;
+    if (source.ConnectForReading(file, fault) && copy->CopyFrom(source, fault)) return copy;
+    error = "preferences file '" + file.string() + "' can't be read (" + fault.what + ")";
+    return nullptr;
 }
 
 std::unique_ptr<Preferences> Preferences::OpenInMemory() {
     std::unique_ptr<Preferences> store(new Preferences());
-    std::string fault;
-    bool unusableFile = false;
-    if (!store->Connect(":memory:", fault, unusableFile)) Log::Error("In-memory preferences failed: " + fault);
+    Fault fault;
+    if (!store->Connect(":memory:", fault)) Log::Error("In-memory preferences failed: " + fault.what);
     return store;
 }
 
@@ -186,27 +250,13 @@ std::unique_ptr<Preferences> Preferences::Install(std::unique_ptr<Preferences> s
 
 Preferences::~Preferences() { Disconnect(); }
 
-bool Preferences::Connect(const std::string& location, std::string& fault, bool& unusableFile) {
+bool Preferences::Connect(const std::string& location, Fault& fault) {
+    fault = {};
     int code = sqlite3_open_v2(location.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    const auto failed = [&](std::string what) {
-        fault = std::move(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
-        unusableFile = MeansUnusableFile(code);
-        return false;
-    };
-    if (code != SQLITE_OK) return failed("can't open");
+    if (code != SQLITE_OK) return Failed(fault, "can't open", code);
     sqlite3_busy_timeout(db, busyTimeoutMilliseconds);
-
-    sqlite3_stmt* check = nullptr;
-    code = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &check, nullptr);
-    if (code == SQLITE_OK) code = sqlite3_step(check);
-    const std::string verdict = code == SQLITE_ROW ? std::string(ColumnText(check, 0)) : std::string();
-    sqlite3_finalize(check);
-    if (code != SQLITE_ROW) return failed("integrity check failed");
-    if (verdict != "ok") {
-        fault = "integrity check: " + verdict;
-        unusableFile = true;
-        return false;
-    }
+    bool hasTable = false;
+    if (!CheckContent(fault, hasTable)) return false;
 
     // WAL appends each commit to the log and never rewrites the database in place during a save, so a kill
     // at any moment leaves either the old or the new value; FULL syncs the log at every commit, so a save
@@ -219,8 +269,55 @@ bool Preferences::Connect(const std::string& location, std::string& fault, bool&
                         "  kind TEXT NOT NULL,"
                         "  value NOT NULL)",
                         nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return failed("can't set up the store");
+    if (code != SQLITE_OK) return Failed(fault, "can't set up the store", code);
+    // A store that reads but can't take the write lock (a read-only mount, shared memory of another user)
+    // would fail every save, so it is found out now.
+    code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return Failed(fault, "can't be written", code);
+    code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return Failed(fault, "can't be written", code);
+    }
+    return PrepareStatements(fault);
+}
 
+bool Preferences::ConnectForReading(const std::filesystem::path& source, Fault& fault) {
+    fault = {};
+    // Nothing on disk may change. Without a write-ahead log to take in, the file is read as immutable: no locks
+    // and no journal files. With one, it is opened read-only so that the commits in the log are seen.
+    const std::string uri = FileUri(source, HasWriteAheadLog(source) ? "mode=ro" : "immutable=1");
+    const int code = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (code != SQLITE_OK) return Failed(fault, "can't open", code);
+    sqlite3_busy_timeout(db, busyTimeoutMilliseconds);
+    bool hasTable = false;
+    if (!CheckContent(fault, hasTable)) return false;
+    return !hasTable || PrepareStatements(fault);
+}
+
+bool Preferences::CheckContent(Fault& fault, bool& hasTable) {
+    std::string verdict;
+    int code = QueryFirstRow(db, "PRAGMA integrity_check(1)",
+                             [&](sqlite3_stmt* row) { verdict = std::string(ColumnText(row, 0)); });
+    if (code != SQLITE_OK) return Failed(fault, "integrity check failed", code);
+    if (verdict != "ok") {
+        fault = {"integrity check: " + verdict, true};
+        return false;
+    }
+    int columns = 0, named = 0, uniqueKeys = 0;
+    code = QueryFirstRow(db, ShapeQuery, [&](sqlite3_stmt* row) {
+        columns = sqlite3_column_int(row, 0);
+        named = sqlite3_column_int(row, 1);
+        uniqueKeys = sqlite3_column_int(row, 2);
+    });
+    if (code != SQLITE_OK) return Failed(fault, "can't read the table's shape", code);
+    hasTable = columns > 0;
+    if (hasTable && named < 3) fault = {"its preferences table lacks a key, kind or value column", true};
+    if (hasTable && named == 3 && uniqueKeys == 0) fault = {"its preferences table has no unique key", true};
+    return fault.what.empty();
+}
+
+bool Preferences::PrepareStatements(Fault& fault) {
     const struct {
         sqlite3_stmt** statement;
         const char* sql;
@@ -231,10 +328,29 @@ bool Preferences::Connect(const std::string& location, std::string& fault, bool&
         {&listAll, "SELECT key, kind, value FROM preferences ORDER BY key"},
     };
     for (const auto& [statement, sql] : statements) {
-        code = sqlite3_prepare_v2(db, sql, -1, statement, nullptr);
-        if (code != SQLITE_OK) return failed("not a preference store");
+        const int code = sqlite3_prepare_v2(db, sql, -1, statement, nullptr);
+        if (code != SQLITE_OK) return Failed(fault, "not a preference store", code);
     }
     return true;
+}
+
+bool Preferences::CopyFrom(const Preferences& source, Fault& fault) {
+    if (!source.listAll) return true;
+    const StatementUse reading(source.listAll);
+    int code;
+    while ((code = sqlite3_step(source.listAll)) == SQLITE_ROW) {
+        const StatementUse writing(insert);
+        for (int column = 0; column < 3; ++column)
+            sqlite3_bind_value(insert, column + 1, sqlite3_column_value(source.listAll, column));
+        if (sqlite3_step(insert) != SQLITE_DONE) return Failed(fault, "can't copy a value", sqlite3_errcode(db));
+    }
+    if (code != SQLITE_DONE) return source.Failed(fault, "can't read the values", code);
+    return true;
+}
+
+bool Preferences::Failed(Fault& fault, const std::string& what, int code) const {
+    fault = {what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code)), MeansBadContent(code)};
+    return false;
 }
 
 void Preferences::Disconnect() {

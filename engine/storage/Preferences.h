@@ -30,11 +30,16 @@ struct PreferenceEntry {
 // on the data dir's file, tests install their own (tests/support/ScopedPreferences.h).
 class Preferences {
 public:
-    // Opens or creates the store in the file (and its folder). A file that cannot be opened, is not a store
-    // or fails its integrity check is moved aside as "<file>.corrupt-N", reported in the log, and a fresh
-    // store is made. When the file cannot be used at all (a folder that is not writable, a lock held too
-    // long) the error is logged and the store lives in memory for this run, leaving the file untouched.
+    // Opens or creates the store in the file (and its folder). A file whose content is not a store we can use
+    // (corrupt, not a database, failing its integrity check, a table of the wrong shape) is moved aside as
+    // "<file>.corrupt-N", reported in the log, and a fresh store is made. A fault of the surroundings instead (a
+    // read-only folder or mount, journal files that can't be written, a lock held too long) leaves the file
+    // untouched: the store then lives in memory for this run, starting from the values the file holds where it
+    // can be read, and the log says once that changes won't be saved.
     static std::unique_ptr<Preferences> OpenFile(const std::filesystem::path& file);
+    // A copy in memory of the values the file holds, read without changing anything on disk. A missing file
+    // gives an empty copy; null, with the error naming the file, when it can't be read or is not a store.
+    static std::unique_ptr<Preferences> ReadCopy(const std::filesystem::path& file, std::string& error);
     // A store that lasts as long as the object.
     static std::unique_ptr<Preferences> OpenInMemory();
 
@@ -65,17 +70,33 @@ public:
 
     // The file the store lives in; empty when it lives in memory.
     const std::filesystem::path& File() const { return file; }
+    // False when the store was opened for a file but lives in memory, so that nothing saved outlasts the run.
+    bool KeepsChanges() const { return keepsChanges; }
 
 private:
+    struct Fault {
+        std::string what;
+        // A verdict on the file's content, which justifies moving it aside; otherwise the surroundings failed.
+        bool aboutContent = false;
+    };
+
     Preferences() = default;
 
-    bool Connect(const std::string& location, std::string& fault, bool& unusableFile);
+    static std::unique_ptr<Preferences> OpenOnFile(const std::filesystem::path& file, Fault& fault);
+    static std::unique_ptr<Preferences> RunFromCopy(const std::filesystem::path& file, const Fault& fault);
+    bool Connect(const std::string& location, Fault& fault);
+    bool ConnectForReading(const std::filesystem::path& file, Fault& fault);
+    bool CheckContent(Fault& fault, bool& hasTable);
+    bool PrepareStatements(Fault& fault);
+    bool CopyFrom(const Preferences& source, Fault& fault);
+    bool Failed(Fault& fault, const std::string& what, int code) const;
     void Disconnect();
     void Save(std::string_view key, PreferenceKind kind, sqlite3_stmt* bound);
     sqlite3_stmt* Lookup(std::string_view key, PreferenceKind kind) const;
     void ReportFailure(std::string_view what) const;
 
     std::filesystem::path file;
+    bool keepsChanges = true;
     sqlite3* db = nullptr;
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* select = nullptr;

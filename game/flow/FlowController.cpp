@@ -4,10 +4,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/services/Application.h"
+#include "engine/storage/Preferences.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameDataKeys.h"
 #include "game/core/GameDataRepository.h"
 #include "game/core/GameEventsSystem.h"
+#include "game/core/LocalizationManager.h"
 #include "game/flow/AnimatorSwitcher.h"
 #include "game/flow/Popup.h"
 #include "game/flow/PopupController.h"
@@ -65,6 +67,15 @@ void FlowController::Start() {
         GameData::SaveBool(GameDataKeys::IsRatePopupShown, true);
     }
     UpdateAnimator(false);
+    WarnWhenChangesAreNotKept();
+}
+
+// A store that can't be written still runs with the values it holds; the user is told once that this run's
+// changes won't last.
+void FlowController::WarnWhenChangesAreNotKept() {
+    if (engine::Preferences::Current().KeepsChanges()) return;
+    if (const LocalizationManager* localization = LocalizationManager::Instance())
+        OnShowToast(localization->GetLocalizedValue(changesNotSavedKey));
 }
 
 PopupController& FlowController::Popups() const { return Required(popupController, "popupController"); }

@@ -13,12 +13,14 @@ class SoundManager;
 class ToastMessage;
 
 // Decides what the user sees: the consent or the rate popup at launch, the screens the buttons open, the
-// policy, terms and store links, toasts on request, and a screen-change event for every top popup shown.
-// The popup stack holds the screen state; the stored flags carry what outlives a run. The stack must start
-// before this component (a lower execution order), or the root screen would open above the consent popup.
+// policy, terms and store links, toasts on request and one when this run's changes can't be saved, and a
+// screen-change event for every top popup shown. The popup stack holds the screen state; the stored flags
+// carry what outlives a run. The stack must start before this component (a lower execution order), or the root
+// screen would open above the consent popup.
 class FlowController : public engine::Component {
 public:
     static constexpr const char* storeLinkPrefix = "market://details?id=";
+    static constexpr const char* changesNotSavedKey = "UI_ChangesNotSaved";
 
     void ShowAllSlimesScreen();
     void HideAllSlimesScreen();
@@ -50,6 +52,7 @@ protected:
 
 private:
     void OnShowToast(const std::string& message);
+    void WarnWhenChangesAreNotKept();
     void OnPopupChanged(PopupTitle title);
     void OnRateCompleted(const std::string& ignored);
     void SubscribeToEvents(bool isSubscribing);

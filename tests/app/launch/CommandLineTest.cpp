@@ -73,6 +73,9 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheOption) {
     const Case cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--fps"}, "--fps needs a value"},
+        {{"--script", "--headless"}, "--script needs a value, not the option --headless"},
+        {{"--data-dir", ""}, "--data-dir needs a name"},
+        {{"--assets", ""}, "--assets needs a name"},
         {{"--fps", "0"}, "--fps"},
         {{"--fps", "12abc"}, "--fps"},
         {{"--frames", "-1"}, "--frames"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,6 +108,96 @@ TEST(Preferences, AnUnusableFileIsMovedAsideAndAFreshStoreIsUsed) {
         prefs.Store().SetInt("after", 5);
         prefs.Reopen();
         EXPECT_EQ(prefs.Store().GetInt("after"), 5);
+    }
+}
+
+// Stores of another shape than the one the program makes, written directly.
+void WriteStore(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST(Preferences, ATableWithoutOneRowPerKeyIsMovedAsideAndOneWithItsOwnUniqueIndexIsKept) {
+    const struct {
+        const char* name;
+        const char* sql;
+        bool movedAside;
+    } cases[] = {
+        {"no unique key",
+         "CREATE TABLE preferences (key TEXT, kind TEXT, value); INSERT INTO preferences VALUES "
+         "('level', 'int', 3)",
+         true},
+        {"unique key over two columns", "CREATE TABLE preferences (key TEXT, kind TEXT, value, UNIQUE (key, kind))",
+         true},
+        {"no kind column", "CREATE TABLE preferences (key TEXT PRIMARY KEY, value)", true},
+        {"a unique index of its own",
+         "CREATE TABLE preferences (key TEXT NOT NULL, kind TEXT NOT NULL, value NOT NULL);"
+         "CREATE UNIQUE INDEX byKey ON preferences (key);"
+         "INSERT INTO preferences VALUES ('level', 'int', 3)",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        squish::testing::ScopedPreferences prefs;
+        engine::Preferences::Install(nullptr);
+        std::filesystem::remove(prefs.File());
+        WriteStore(prefs.File(), c.sql);
+
+        squish::testing::LogCapture log;
+        prefs.Reopen();
+        std::filesystem::path aside = prefs.File();
+        aside += ".corrupt-1";
+        EXPECT_EQ(std::filesystem::exists(aside), c.movedAside);
+        EXPECT_EQ(log.Errors().size(), c.movedAside ? 1u : 0u) << ::testing::PrintToString(log.Errors());
+        for (const int level : {5, 6}) {
+            prefs.Store().SetInt("level", level);
+            prefs.Reopen();
+            EXPECT_EQ(prefs.Store().GetInt("level"), level);
+        }
+        EXPECT_EQ(prefs.Store().List().size(), 1u);
+    }
+}
+
+TEST(Preferences, AHealthyFileThatCantBeWrittenIsKeptAndItsValuesLastTheRun) {
+    const struct {
+        const char* name;
+        const char* blocked;
+    } cases[] = {
+        {"write-ahead log can't be made", "-wal"},
+        {"shared memory can't be written", "-shm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        squish::testing::ScopedPreferences prefs;
+        prefs.Store().SetInt("level", 7);
+        prefs.Store().SetString("name", "jelly");
+        engine::Preferences::Install(nullptr);
+        const std::string bytes = ReadFile(prefs.File());
+        // A folder where the journal file goes stands for any file the process may not write, root or not.
+        std::filesystem::path blocker = prefs.File();
+        blocker += c.blocked;
+        std::filesystem::create_directory(blocker);
+
+        squish::testing::LogCapture log;
+        prefs.Reopen();
+        ASSERT_EQ(log.Errors().size(), 1u) << ::testing::PrintToString(log.Errors());
+        EXPECT_NE(log.Errors()[0].find(prefs.File().string()), std::string::npos) << log.Errors()[0];
+        EXPECT_NE(log.Errors()[0].find("changes won't be saved"), std::string::npos) << log.Errors()[0];
+        EXPECT_FALSE(prefs.Store().KeepsChanges());
+        EXPECT_EQ(prefs.Store().GetInt("level"), 7);
+        EXPECT_EQ(prefs.Store().GetString("name"), "jelly");
+        prefs.Store().SetInt("level", 8);
+        EXPECT_EQ(prefs.Store().GetInt("level"), 8);
+        EXPECT_EQ(log.Errors().size(), 1u) << "saves in memory are not faults";
+
+        engine::Preferences::Install(nullptr);
+        EXPECT_EQ(ReadFile(prefs.File()), bytes);
+        std::filesystem::remove(blocker);
+        prefs.Reopen();
+        EXPECT_TRUE(prefs.Store().KeepsChanges());
+        EXPECT_EQ(prefs.Store().GetInt("level"), 7);
     }
 }
 

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "SquishRun.h"
+
+namespace {
+
+using nlohmann::json;
+using squish::testing::SquishRun;
+
+json Script(std::initializer_list<json> steps) { return {{"steps", json(steps)}}; }
+
+bool Contains(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
+
+// Every file under the folder with its bytes, to show that a run changed nothing there.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
+        const std::string name = std::filesystem::relative(entry.path(), folder).string();
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[name] = entry.is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), {}) : "<folder>";
+    }
+    return files;
+}
+
+TEST(BadInput, BadCommandLinesGetOneLineNamingTheFaultAndExitTwo) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string fragment;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--frames", "2", "--script", "--headless"}, "--script needs a value, not the option --headless"},
+        {{"--data-dir", ""}, "--data-dir needs a name"},
+        {{"--fps", "zero"}, "--fps needs a whole number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fragment);
+        SquishRun run;
+        EXPECT_EQ(run.Run(nullptr, c.arguments), 2);
+        EXPECT_TRUE(Contains(run.Output(), c.fragment)) << run.Output();
+        EXPECT_TRUE(Contains(run.Output(), "try --help")) << run.Output();
+        EXPECT_EQ(std::count(run.Output().begin(), run.Output().end(), '\n'), 1) << run.Output();
+    }
+}
+
+TEST(BadInput, VersionIsOneLineWithTheProjectVersion) {
+    SquishRun run;
+    EXPECT_EQ(run.Run(nullptr, {"--version"}), 0);
+    EXPECT_EQ(run.Output(), std::string("squish ") + SQUISH_VERSION + "\n");
+}
+
+TEST(BadInput, PrintingPreferencesOnlyReads) {
+    SquishRun run;
+    ASSERT_EQ(run.Run(Script({{{"at", 0.5}, {"tap", "OnAcceptedPolicy"}}}), {"--seconds", "1"}), 0) << run.Output();
+    std::filesystem::remove(run.DataDir() / "state.json");
+    const auto before = Snapshot(run.DataDir());
+    EXPECT_EQ(run.Run(nullptr, {"--print-prefs"}), 0);
+    EXPECT_TRUE(Contains(run.Output(), "IsAcceptedPolicy\tint\t1")) << run.Output();
+    EXPECT_EQ(Snapshot(run.DataDir()), before);
+
+    std::ofstream(run.DataDir() / "prefs.db", std::ios::trunc) << std::string(5000, 'x');
+    const auto corrupt = Snapshot(run.DataDir());
+    EXPECT_EQ(run.Run(nullptr, {"--print-prefs"}), 1);
+    EXPECT_TRUE(Contains(run.Output(), (run.DataDir() / "prefs.db").string())) << run.Output();
+    EXPECT_EQ(Snapshot(run.DataDir()), corrupt);
+
+    const std::filesystem::path nowhere = run.DataDir() / "nowhere";
+    EXPECT_EQ(run.Run(nullptr, {"--print-prefs", "--data-dir", nowhere.string()}), 0);
+    EXPECT_EQ(run.Output(), "");
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
+TEST(BadInput, AStoreThatCantBeWrittenRunsWithItsValuesAndSaysChangesWontBeSaved) {
+    SquishRun run;
+    ASSERT_EQ(run.Run(Script({{{"at", 0.5}, {"tap", "OnAcceptedPolicy"}}}), {"--seconds", "1"}), 0) << run.Output();
+    // A folder where the store's log goes: no process may write it, as on a read-only mount.
+    std::filesystem::create_directory(run.DataDir() / "prefs.db-wal");
+    const std::string before = Snapshot(run.DataDir())["prefs.db"];
+
+    ASSERT_EQ(run.Run(nullptr, {"--seconds", "1"}), 0) << run.Output();
+    const std::string warning = "changes won't be saved";
+    const std::size_t first = run.Output().find(warning);
+    EXPECT_NE(first, std::string::npos) << run.Output();
+    EXPECT_EQ(run.Output().find(warning, first + 1), std::string::npos) << "said once: " << run.Output();
+    const json state = run.State();
+    EXPECT_EQ(state["popups"], json({"Rate", "Slime"})) << "the consent given in the first run still holds";
+    EXPECT_EQ(state["toast"]["visible"], true);
+    EXPECT_EQ(state["toast"]["text"], "Changes won't be saved");
+    const auto after = Snapshot(run.DataDir());
+    EXPECT_EQ(after.at("prefs.db"), before);
+    EXPECT_EQ(after.count("prefs.db.corrupt-1"), 0u);
+}
+
+}  // namespace
