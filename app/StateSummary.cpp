@@ -78,6 +78,7 @@ void DescribeSound(engine::World& world, json& state) {
         squish && squish->audioSourceHolder ? squish->audioSourceHolder->GetComponent<engine::AudioSource>() : nullptr;
     state["sound"] = {{"enabled", sounds ? sounds->IsSoundEnabled() : false},
                       {"squishPlaying", source && source->IsPlaying()},
+                      {"squishMuted", source && source->Mute()},
                       {"squishVolume", source ? source->Volume() : 0.0f},
                       {"squishClip", source && source->Clip() ? source->Clip()->Name() : ""}};
 }

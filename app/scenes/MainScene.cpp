@@ -48,6 +48,7 @@ SoundManager& BuildSoundManager(engine::World& world) {
         &world.CreateGameObject("GameSound", &object.GetTransform()).AddComponent<engine::AudioSource>();
     manager.uiSource =
         &world.CreateGameObject("InterfaceSound", &object.GetTransform()).AddComponent<engine::AudioSource>();
+    manager.governedSources = {manager.uiSource, manager.gameSource};
     return manager;
 }
 
@@ -124,6 +125,7 @@ void MainScene::Build(engine::World& world) {
     SceneContext scene{world, assets, tuning, *ui, animations, canvasObject.GetTransform(), flow};
 
     SlimeStage stage = SlimeStage::Build(scene, eventSystem);
+    sounds.Govern(*stage.squishSource);
     MainScreen main = MainScreen::Build(scene);
     BuildProgress(scene, main, sounds, *stage.input);
 

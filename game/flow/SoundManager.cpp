@@ -16,8 +16,13 @@ void SoundManager::Awake() {
     EnableSounds(isSoundEnabled);
 }
 
+void SoundManager::Govern(engine::AudioSource& source) {
+    governedSources.push_back(&source);
+    source.SetMute(!isSoundEnabled);
+}
+
 void SoundManager::EnableSounds(bool soundsEnabled) {
-    for (engine::AudioSource* source : {uiSource, gameSource})
+    for (engine::AudioSource* source : governedSources)
         if (source) source->SetMute(!soundsEnabled);
 }
 

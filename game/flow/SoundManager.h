@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Component.h"
 
@@ -8,17 +10,23 @@ class Animator;
 class AudioSource;
 }  // namespace engine
 
-// The scene's two general audio sources (game sounds and interface sounds) and the user's sound setting:
-// it mutes or unmutes both, shows the setting on the settings popup's toggle and keeps it between launches.
-// Other sources (the squish sound's, say) are left alone.
+// The user's sound setting and the sources it governs: it mutes or unmutes every one of them, shows the setting
+// on the settings popup's toggle and keeps it between launches. The scene says which sources the setting
+// governs (the interface and game sources, the squish loop, ...); sources it was not given are left alone.
 class SoundManager : public engine::Component {
 public:
     engine::AudioSource* gameSource = nullptr;
+    // Plays the one-shot interface sounds.
     engine::AudioSource* uiSource = nullptr;
     engine::Animator* toggleSettingsSoundAnimator = nullptr;
+    // The sources the setting mutes, in the order it mutes them; filled by the scene before it starts.
+    std::vector<engine::AudioSource*> governedSources;
 
-    // Mutes both sources when false and unmutes them when true, the interface source first. Muting does not
-    // stop what they play.
+    // Puts one more source under the setting and mutes it at once while the sound is off, so a source made
+    // while the scene runs joins in one call.
+    void Govern(engine::AudioSource& source);
+    // Mutes every governed source when false and unmutes them when true. Muting does not stop what they play,
+    // and leaves their volume to whoever fades them.
     void EnableSounds(bool soundsEnabled);
     // Once on the interface source, over whatever it plays.
     void PlaySingleSound(const engine::AudioClipRef& audioClip);

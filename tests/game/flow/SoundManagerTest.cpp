@@ -34,6 +34,7 @@ struct SoundScene {
             manager->gameSource = game;
             manager->uiSource = ui;
             manager->toggleSettingsSoundAnimator = toggle;
+            manager->governedSources = {ui, game};
             squish = &world.CreateGameObject("slime").AddComponent<engine::AudioSource>();
         });
         const auto clip = engine::AudioClip::Create("hum", 1000, 1, std::vector<float>(1000, 0.5f));
@@ -82,15 +83,22 @@ TEST(SoundManager, TwoTapsRestoreTheFirstStateAndStoreIt) {
     EXPECT_TRUE(Data::GetBool(GameDataKeys::IsSoundEnabled));
 }
 
-TEST(SoundManager, MutingKeepsBothSourcesPlayingAndLeavesOtherSourcesAlone) {
+TEST(SoundManager, MutingKeepsTheGovernedSourcesPlayingAndLeavesOtherSourcesAlone) {
     SoundScene scene;
     scene.Load();
+    scene.squish->SetVolume(0.4f);
     scene.manager->OnSoundToggleClicked();
     scene.test.Step(3);
     EXPECT_TRUE(scene.game->IsPlaying());
     EXPECT_TRUE(scene.ui->IsPlaying());
-    EXPECT_FALSE(scene.squish->Mute());
+    EXPECT_FALSE(scene.squish->Mute()) << "a source the scene did not hand over";
+
+    scene.manager->Govern(*scene.squish);
+    EXPECT_TRUE(scene.squish->Mute()) << "a source that joins while the sound is off is muted at once";
     EXPECT_TRUE(scene.squish->IsPlaying());
+    EXPECT_FLOAT_EQ(scene.squish->Volume(), 0.4f) << "muting leaves the volume to the source's own fades";
+    scene.manager->OnSoundToggleClicked();
+    EXPECT_FALSE(scene.squish->Mute());
 }
 
 TEST(SoundManager, OpeningTheSettingsShowsTheCurrentSettingOnTheToggle) {

@@ -48,6 +48,7 @@ struct ViewScene {
             auto& manager = sounds.AddComponent<SoundManager>();
             manager.gameSource = &sounds.AddComponent<engine::AudioSource>();
             manager.uiSource = &sounds.AddComponent<engine::AudioSource>();
+            manager.governedSources = {manager.uiSource, manager.gameSource};
 
             auto& viewObject = uitest::Box(world, "progressView", canvas, {0, 1700, 1080, 100});
             view = &viewObject.AddComponent<ProgressView>();
