@@ -53,7 +53,10 @@ void ScrollPositionController::SetPosition(float value) {
 
 void ScrollPositionController::ScrollTo(int index, float duration) {
     autoStart = position;
-    autoEnd = Bounded() && dataCount > 0 ? Mathf::Clamp(index, 0, dataCount - 1) : index;
+    if (!Bounded())
+        autoEnd = NearestShowing(index);
+    else
+        autoEnd = dataCount > 0 ? Mathf::Clamp(index, 0, dataCount - 1) : index;
     autoDuration = duration > 0.0f ? duration : 0.0f;
     autoElapsed = 0.0f;
     autoScrolling = true;
@@ -169,6 +172,17 @@ float ScrollPositionController::ViewportLength() const {
 int ScrollPositionController::NearestItem() const {
     const int nearest = Mathf::RoundToInt(position);
     return Bounded() && dataCount > 0 ? Mathf::Clamp(nearest, 0, dataCount - 1) : nearest;
+}
+
+int ScrollPositionController::NearestShowing(int index) const {
+    if (dataCount == 0) return index;
+    // The positions index + k * dataCount all show the item; take the closer of the two around the position,
+    // the one ahead on a tie.
+    const float behind = static_cast<float>(index) +
+                         static_cast<float>(dataCount) *
+                             std::floor((position - static_cast<float>(index)) / static_cast<float>(dataCount));
+    const float ahead = behind + static_cast<float>(dataCount);
+    return static_cast<int>(ahead - position <= position - behind ? ahead : behind);
 }
 
 int ScrollPositionController::SettledIndex(int index) const {

@@ -58,7 +58,8 @@ public:
     bool IsAutoScrolling() const { return autoScrolling; }
 
     // Moves to the item along a cubic ease-in-out curve over `duration` seconds; a duration of 0 arrives at
-    // the next step. With bounded ends the index is kept inside the list.
+    // the next step. With bounded ends the index is kept inside the list; with open ends the list goes round,
+    // and the scroll takes the short way to the nearest position that shows the item.
     void ScrollTo(int index, float duration);
 
     // One frame of movement; the component runs it every frame with the frame time, and it may be run
@@ -81,6 +82,7 @@ private:
     float ViewportLength() const;
     int NearestItem() const;
     int SettledIndex(int index) const;
+    int NearestShowing(int index) const;
     void MoveTo(float value);
     void AdvanceAutoScroll(float deltaTime);
     void MoveFreely(float deltaTime);

@@ -196,3 +196,24 @@ TEST_F(ScrollPositionControllerTest, UnrestrictedEndsSettleOnTheWrappedItem) {
 }
 
 }  // namespace
+
+TEST_F(ScrollPositionControllerTest, AGoingRoundListScrollsTheShortWayAndForwardOnATie) {
+    struct Case {
+        float from;
+        int index;
+        float expected;
+    };
+    // Twelve items: positions index + 12k all show the item.
+    for (const Case c : {Case{0.0f, 11, -1.0f}, Case{0.0f, 1, 1.0f}, Case{0.0f, 6, 6.0f}, Case{0.0f, 7, -5.0f},
+                         Case{-1.0f, 5, 5.0f}, Case{25.0f, 0, 24.0f}, Case{-13.4f, 10, -14.0f}, Case{2.5f, 2, 2.0f}}) {
+        Build();
+        controller->movementType = ScrollMovementType::Unrestricted;
+        controller->SetDataCount(12);
+        controller->SetPosition(c.from);
+        controller->ScrollTo(c.index, 0.0f);
+        controller->Step(0.0f);
+        EXPECT_FLOAT_EQ(controller->Position(), c.expected) << "from " << c.from << " to item " << c.index;
+        ASSERT_FALSE(settled.empty());
+        EXPECT_EQ(settled.back(), c.index);
+    }
+}
