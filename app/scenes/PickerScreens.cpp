@@ -34,6 +34,8 @@ struct CellLayout {
     float plateAlpha = 1.0f;
     Placement icon;
     Placement title;
+    // The dot that marks the selected slime.
+    Placement mark;
     int titleSize = 30;
     engine::TextAlignment titleAlignment = engine::TextAlignment::Center;
     // Extra extent along the axis, which sets how far apart neighbouring cells lie.
@@ -54,6 +56,9 @@ engine::Blueprint CellBlueprint(UiKit& ui, CellLayout layout) {
         parts.icon->raycastTarget = false;
         parts.title = &ui.Label("Title", cell.GetTransform(), layout.title, "", layout.titleSize, ui.Colors().text,
                                 layout.titleAlignment);
+        parts.selectionMark =
+            &ui.Panel("Mark", cell.GetTransform(), layout.mark, ui.Colors().primary, "Sprites/dot.png");
+        parts.selectionMark->raycastTarget = false;
         parts.size = layout.extent;
         view.scaleOnSelected = layout.scaleOnSelected;
         view.scaleOnNotSelected = layout.scaleOnNotSelected;
@@ -64,6 +69,7 @@ engine::Blueprint CellBlueprint(UiKit& ui, CellLayout layout) {
 const CellLayout CarouselCellLayout{.plateAlpha = 0.55f,
                                     .icon = Placement::At({0.5f, 0.5f}, {0, 20}, {150, 150}),
                                     .title = Placement::At({0.5f, 0}, {0, 24}, {210, 40}),
+                                    .mark = Placement::At({1, 1}, {-22, -22}, {28, 28}),
                                     .titleSize = 26,
                                     .titleAlignment = engine::TextAlignment::Center,
                                     .extent = {CarouselExtent - CarouselCell, 0},
@@ -75,6 +81,7 @@ const CellLayout CarouselCellLayout{.plateAlpha = 0.55f,
 const CellLayout PageRowLayout{.plateAlpha = 0.7f,
                                .icon = {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {110, 110}},
                                .title = {{0, 0}, {1, 1}, {0, 0.5f}, {160, 0}, {-180, 0}},
+                               .mark = Placement::At({1, 0.5f}, {-50, 0}, {44, 44}),
                                .titleSize = 44,
                                .titleAlignment = engine::TextAlignment::Left,
                                .extent = {0, RowExtent - RowSize.y},

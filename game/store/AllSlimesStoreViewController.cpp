@@ -6,16 +6,21 @@
 namespace {
 
 using UpdateChannel = GameEventsSystem<StoreViewControllerEvent, bool>;
+using SelectionChannel = GameEventsSystem<StoreEvent, std::string>;
 
 }  // namespace
 
 void AllSlimesStoreViewController::InitScroll() {
     if (!scroll) throw engine::EngineError("AllSlimesStoreViewController has no scroll.");
+    // Opened for the first time, the showcase shows the page of the slime picked so far, marked.
+    const int picked = ConvertIdToIndex(GameController::SelectedSlimeId());
+    scroll->MarkSelected(picked);
     UpdateScroll();
-    // Opened for the first time, the showcase shows the page of the slime picked so far.
-    scroll->ShowPageOf(ConvertIdToIndex(GameController::SelectedSlimeId()));
+    scroll->ShowPageOf(picked);
     UpdateChannel::Instance().Subscribe<&AllSlimesStoreViewController::OnUpdateScroll>(
         StoreViewControllerEvent::UpdateScroll, this);
+    SelectionChannel::Instance().Subscribe<&AllSlimesStoreViewController::OnSlimeSelected>(
+        StoreEvent::ItemHasBeenSelected, this);
     scroll->onItemSelected.Add<&AllSlimesStoreViewController::OnPressedCell>(this);
 }
 
@@ -33,9 +38,15 @@ bool AllSlimesStoreViewController::OnPressedCell(StoreItemViewContext& context) 
     return true;
 }
 
+void AllSlimesStoreViewController::OnSlimeSelected(const std::string& id) {
+    scroll->MarkSelected(ConvertIdToIndex(id));
+}
+
 void AllSlimesStoreViewController::UpdateScroll() { scroll->UpdateData(GetVisualData()); }
 
 void AllSlimesStoreViewController::OnDestroy() {
     UpdateChannel::Instance().UnSubscribe<&AllSlimesStoreViewController::OnUpdateScroll>(
         StoreViewControllerEvent::UpdateScroll, this);
+    SelectionChannel::Instance().UnSubscribe<&AllSlimesStoreViewController::OnSlimeSelected>(
+        StoreEvent::ItemHasBeenSelected, this);
 }

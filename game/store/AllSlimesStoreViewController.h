@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/store/BaseStoreViewController.h"
 
 class PageScrollView;
@@ -24,4 +26,5 @@ protected:
 
 private:
     void OnUpdateScroll(const bool&) { UpdateScroll(); }
+    void OnSlimeSelected(const std::string& id);
 };

@@ -26,6 +26,10 @@ void PageScrollItemView::UpdateContent(const StoreItemPageViewVisualData& pageIt
     auto* carousel = GetComponent<StoreScrollView>();
     if (!carousel) throw engine::EngineError("A showcase page needs a StoreScrollView on its own object.");
     pageVisualData = pageItemVisualData;
+    // The rows mark the selected slime by its catalogue index, as a press on them leaves it.
+    StoreItemViewContext& rows = *carousel->Context();
+    rows.firstCatalogueIndex = pageVisualData.CatalogueIndex(0);
+    if (context) rows.SelectedIndex = context->selectedSlimeIndex;
     carousel->UpdateData(pageItemVisualData.items);
     // Exactly one such handler however often the page cell is reused.
     carousel->onItemSelected.Remove<&PageScrollItemView::OnItemSelectedHasBeenSelected>(this);

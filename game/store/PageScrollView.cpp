@@ -41,6 +41,11 @@ void PageScrollView::ShowPageOf(int catalogueIndex) {
     Refresh();
 }
 
+void PageScrollView::MarkSelected(int catalogueIndex) {
+    context.selectedSlimeIndex = catalogueIndex;
+    Refresh();
+}
+
 bool PageScrollView::OnPressedCell(StoreItemViewContext& ctx) {
     if (onItemSelected.Empty()) return true;
     return onItemSelected.Invoke(ctx);

@@ -27,6 +27,8 @@ public:
     void UpdateData(const std::vector<StoreItemAccumulatedVisualData>& Items);
     // Jumps to the page holding that catalogue index, within this frame; a negative index changes nothing.
     void ShowPageOf(int catalogueIndex);
+    // Marks the slime at this catalogue index on whichever page shows it; -1 marks none.
+    void MarkSelected(int catalogueIndex);
 
 protected:
     void Awake() override;

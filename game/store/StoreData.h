@@ -30,6 +30,8 @@ public:
     engine::Delegate<void(StoreItemView*)> OnPressedCell;
     // Data index of the item shown as selected.
     int SelectedIndex = 0;
+    // The catalogue index of the view's first item: a showcase page's rows start further into the catalogue.
+    int firstCatalogueIndex = 0;
     // The cell pressed last, or the view passed with the last forced selection.
     StoreItemView* itemView = nullptr;
     bool isHorizontal = false;
@@ -50,6 +52,8 @@ class StoreItemPageViewContext {
 public:
     // The page on which the pager last settled.
     int SelectedIndex = 0;
+    // The catalogue index of the selected slime, which the pages mark; -1 for none.
+    int selectedSlimeIndex = -1;
     PageScrollItemView* itemView = nullptr;
     // Pages forward presses on their slimes through it.
     engine::Delegate<bool(StoreItemViewContext&)> OnPressedCell;

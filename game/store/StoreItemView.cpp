@@ -25,7 +25,7 @@ void StoreItemView::UpdateContent(const StoreItemAccumulatedVisualData& itemData
         if (const LocalizationManager* localization = LocalizationManager::Instance())
             storeItemViewData.title->SetText(localization->GetLocalizedValue(itemData.VisualData.localization.key));
     }
-    SetSelected(context && Index() == context->SelectedIndex);
+    SetSelected(context && Index() + context->firstCatalogueIndex == context->SelectedIndex);
 }
 
 void StoreItemView::UpdatePosition(float position) {
@@ -43,6 +43,7 @@ void StoreItemView::UpdatePosition(float position) {
 
 void StoreItemView::SetSelected(bool value) {
     isSelected = value;
+    if (storeItemViewData.selectionMark) storeItemViewData.selectionMark->SetEnabled(value);
     GetTransform().SetLocalScale(engine::Vector3::One() * (value ? scaleOnSelected : scaleOnNotSelected));
 }
 

@@ -17,4 +17,6 @@ struct StoreItemViewData {
     engine::Vector2 size;
     // May be empty: the cell then shows no name.
     engine::Text* title = nullptr;
+    // Shown only while the cell is the selected one; may be empty.
+    engine::Image* selectionMark = nullptr;
 };

@@ -8,6 +8,7 @@ namespace {
 
 using ForceChannel = GameEventsSystem<StoreViewControllerEvent, ForceCellSelectionData>;
 using UpdateChannel = GameEventsSystem<StoreViewControllerEvent, bool>;
+using SelectionChannel = GameEventsSystem<StoreEvent, std::string>;
 
 }  // namespace
 
@@ -20,6 +21,8 @@ void StoreViewController::InitScroll() {
     SelectAtStart();
     UpdateChannel::Instance().Subscribe<&StoreViewController::OnUpdateScroll>(StoreViewControllerEvent::UpdateScroll,
                                                                               this);
+    SelectionChannel::Instance().Subscribe<&StoreViewController::OnSlimeSelected>(StoreEvent::ItemHasBeenSelected,
+                                                                                  this);
 }
 
 engine::RecyclingScrollView<StoreItemAccumulatedVisualData, StoreItemViewContext>* StoreViewController::GetScroll() {
@@ -30,6 +33,10 @@ bool StoreViewController::OnPressedCell(StoreItemViewContext& context) {
     return Base::OnPressedCell(context.itemView, context.SelectedIndex);
 }
 
+int StoreViewController::SelectedIndex() const {
+    return scroll && scroll->Context() ? scroll->Context()->SelectedIndex : -1;
+}
+
 void StoreViewController::UpdateScroll() { scroll->UpdateData(GetVisualData()); }
 
 void StoreViewController::OnDestroy() {
@@ -37,6 +44,8 @@ void StoreViewController::OnDestroy() {
         StoreViewControllerEvent::ForceSelectedSlime, this);
     UpdateChannel::Instance().UnSubscribe<&StoreViewController::OnUpdateScroll>(StoreViewControllerEvent::UpdateScroll,
                                                                                 this);
+    SelectionChannel::Instance().UnSubscribe<&StoreViewController::OnSlimeSelected>(StoreEvent::ItemHasBeenSelected,
+                                                                                    this);
 }
 
 // A stored id that names no slime (gone with a removed slime, or never valid) gives way to the default, so the
@@ -51,6 +60,12 @@ void StoreViewController::SelectAtStart() {
     }
     Base::SelectStoreItem(nullptr, slimesData->slimes[static_cast<std::size_t>(index)]->idData.id);
     scroll->ForcePressCell({.index = index, .storeView = nullptr});
+}
+
+void StoreViewController::OnSlimeSelected(const std::string& id) {
+    // A press on the carousel itself already shows its index and scrolls there.
+    const int index = ConvertIdToIndex(id);
+    if (index >= 0 && index != SelectedIndex()) scroll->ForcePressCell({.index = index, .storeView = nullptr});
 }
 
 void StoreViewController::OnForceSelectedSlime(const ForceCellSelectionData& data) { scroll->ForcePressCell(data); }

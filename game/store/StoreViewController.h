@@ -29,5 +29,9 @@ protected:
 private:
     void SelectAtStart();
     void OnForceSelectedSlime(const ForceCellSelectionData& data);
+    // The catalogue index the carousel shows as selected.
+    int SelectedIndex() const;
     void OnUpdateScroll(const bool&) { UpdateScroll(); }
+    // A slime selected anywhere else (the editor's new one, say) is highlighted here and brought into view.
+    void OnSlimeSelected(const std::string& id);
 };

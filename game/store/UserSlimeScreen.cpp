@@ -41,6 +41,8 @@ void UserSlimeScreen::Setup() {
     created->slime = defaultSlimeSettings;
     currentSlimeData = created;
     catalogue->slimes.push_back(std::move(created));
+    // Both pickers rebuild their lists, so the new slime has a cell before it is selected.
+    GameEventsSystem<StoreViewControllerEvent, bool>::Instance().Raise(StoreViewControllerEvent::UpdateScroll, true);
 
     GameEventsSystem<StoreEvent, std::string>::Instance().Raise(StoreEvent::ItemHasBeenSelected,
                                                                 currentSlimeData->idData.id);

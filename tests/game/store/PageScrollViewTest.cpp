@@ -79,18 +79,30 @@ TEST_F(PageScrollViewTest, PagesArePlacedByTheirWidthPlusThePageSize) {
     EXPECT_FLOAT_EQ(x(), 420.0f);  // extent 800 + 40
 }
 
-TEST_F(PageScrollViewTest, APressOnAPageArrivesAsACatalogueIndex) {
+TEST_F(PageScrollViewTest, APressOnAPageArrivesAsACatalogueIndexAndOnlyThePickedSlimeIsMarked) {
     Fill(17);
-    EXPECT_EQ(ScaleOnPage(0, 0), SelectedScale) << "every page starts with its first slime selected";
-    GoToPage(1);
-    EXPECT_EQ(ScaleOnPage(1, 0), SelectedScale);
+    const auto markedOnPage = [this](int page) {
+        std::vector<int> marked;
+        for (int k = 0; k < (page < 2 ? 7 : 3); ++k)
+            if (ScaleOnPage(page, k) == SelectedScale) marked.push_back(k);
+        return marked;
+    };
+    EXPECT_TRUE(markedOnPage(0).empty()) << "nothing is picked yet";
 
+    GoToPage(1);
     uitest::Tap(test, {240 + 200, 960});  // the third slime of the second page
+    EXPECT_EQ(markedOnPage(1), std::vector<int>{2});
     GoToPage(2);
     uitest::Tap(test, {240 + 100, 960});  // the second slime of the third page
     EXPECT_EQ(presses, (std::vector<int>{9, 15}));
-    // The page's carousel keeps the catalogue index, which no position on a later page equals.
-    for (int k = 0; k < 3; ++k) EXPECT_NE(ScaleOnPage(2, k), SelectedScale) << k;
+    EXPECT_EQ(markedOnPage(2), std::vector<int>{1});
+
+    // A pick made elsewhere moves the mark to whichever page shows it, and off every other.
+    scroll().MarkSelected(3);
+    GoToPage(0);
+    EXPECT_EQ(markedOnPage(0), std::vector<int>{3});
+    GoToPage(2);
+    EXPECT_TRUE(markedOnPage(2).empty());
 }
 
 TEST_F(PageScrollViewTest, ThePageThePagerSettlesOnColoursItsDotAndRebuildingGoesBackToTheFirst) {
