@@ -159,7 +159,9 @@ void MeshDeformer::AddDeformingForce(Vector3 point, Vector3 inputDirection) {
     pushedSinceStep = true;
     resting = false;
 
-    const Vector3 slimeDirection{-inputDirection.x, inputDirection.y, inputDirection.z};
+    // The finger's movement, turned into the mesh's own axes as it is: a mirrored x would put the dent behind
+    // the finger on our unrotated mesh.
+    const Vector3 slimeDirection = GetTransform().InverseTransformDirection(inputDirection);
     float speed = slimeDirection.Magnitude();
     if (speed < P.minSlimeSpeed) {
         speed = P.minSlimeSpeed;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/math/Rect.h"
@@ -105,6 +106,44 @@ TEST_F(MeshDeformerInputTest, ADragPushesAlongTheHitPointsMovement) {
     const Vector3 direction = scene.input->CurrentInput();
     EXPECT_NEAR(direction.Magnitude(), 1.0f, 1e-5f);
     EXPECT_GT(Vector3::Dot(direction, movement.Normalized()), 0.9999f);
+}
+
+// How far the dent's middle (the vertices weighted by the square of their displacement) trails a finger that
+// crosses the slime along `direction`, in world units along it.
+float DentLag(squish::testing::SlimeScene& scene, squish::testing::TestWorld& test, Vector2 direction) {
+    constexpr int Frames = 30;
+    Vector2 local = direction * -0.6f;
+    test.QueueTouch(0, scene.PixelOnSlime(local.x, local.y), TouchPhase::Began);
+    test.Step();
+    for (int frame = 1; frame <= Frames; ++frame) {
+        local = direction * (-0.6f + 1.2f * static_cast<float>(frame) / Frames);
+        test.QueueTouch(0, scene.PixelOnSlime(local.x, local.y), TouchPhase::Moved);
+        test.Step();
+    }
+    const engine::Transform& transform = scene.slime->GetTransform();
+    Vector3 weighted;
+    float total = 0.0f;
+    for (int i = 0; i < scene.restMesh->VertexCount(); ++i) {
+        const Vector3 rest = transform.TransformPoint(scene.restMesh->Vertices()[static_cast<std::size_t>(i)]);
+        const Vector3 shown = transform.TransformPoint(scene.DrawnMesh().Vertices()[static_cast<std::size_t>(i)]);
+        const float weight = (shown - rest).SqrMagnitude();
+        weighted = weighted + rest * weight;
+        total += weight;
+    }
+    const Vector3 finger = transform.TransformPoint({local.x, local.y, 0});
+    const Vector3 along{direction.x, direction.y, 0};
+    return Vector3::Dot(finger - weighted / total, along);
+}
+
+TEST_F(MeshDeformerInputTest, TheDentTrailsTheFingerEquallyWhicheverWayItMoves) {
+    const float right = DentLag(scene, test, {1, 0});
+    for (const Vector2 direction : {Vector2{-1, 0}, Vector2{0, 1}, Vector2{0, -1}}) {
+        SetUp();
+        EXPECT_NEAR(DentLag(scene, test, direction), right, 0.02f) << direction.x << " " << direction.y;
+    }
+    // The springs leave a wake behind a finger this fast (4.8 units a second); a dent pushed the mirrored way
+    // trails by more than a unit.
+    EXPECT_LT(std::fabs(right), 0.9f);
 }
 
 TEST_F(MeshDeformerInputTest, TouchesOverTheUserInterfaceReachNeitherTheDeformerNorTheTracking) {

@@ -136,10 +136,19 @@ TEST_F(MeshDeformerTest, AMovingFingerPushesOnlyTheSideItMovesTowards) {
     Slime slime = TestSlime();
     slime.damping = 0.0f;
     scene.deformer->currentSlime = slime;
-    // A finger moving along +x pushes towards -x: the deformer negates x.
-    PushAndStep({0, 0, 0}, {1, 0, 0});
-    EXPECT_GT(Displacement(Centre - 1).Magnitude(), 1e-4f);
-    EXPECT_LT(Displacement(Centre + 1).Magnitude(), 1e-9f);
+    // What a person sees: the side ahead of the finger gives way, whichever axis it moves along.
+    struct Case {
+        Vector3 direction;
+        std::size_t ahead, behind;
+    };
+    for (const Case c : {Case{{1, 0, 0}, Centre + 1, Centre - 1}, Case{{-1, 0, 0}, Centre - 1, Centre + 1},
+                         Case{{0, 1, 0}, Centre + 21, Centre - 21}, Case{{0, -1, 0}, Centre - 21, Centre + 21}}) {
+        scene.deformer->ResetVertices();
+        PushAndStep({0, 0, 0}, c.direction);
+        EXPECT_GT(Displacement(c.ahead).Magnitude(), 1e-4f) << c.direction.x << " " << c.direction.y;
+        EXPECT_GT(Vector3::Dot(Displacement(c.ahead), c.direction), 0.0f) << "pushed along the movement";
+        EXPECT_LT(Displacement(c.behind).Magnitude(), 1e-9f) << c.direction.x << " " << c.direction.y;
+    }
 }
 
 TEST_F(MeshDeformerTest, AVertexAtTheTouchPointGetsOnlyTheDepthPush) {

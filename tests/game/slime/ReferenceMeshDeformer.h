@@ -32,7 +32,7 @@ public:
 
     void AddDeformingForce(engine::Vector3 point, engine::Vector3 inputDirection, const engine::Transform& transform,
                            float dt) {
-        const engine::Vector3 slimeDirection{-inputDirection.x, inputDirection.y, inputDirection.z};
+        const engine::Vector3 slimeDirection = transform.InverseTransformDirection(inputDirection);
         const float slimeSpeed = slimeDirection.Magnitude();
         const engine::Vector3 localPoint = transform.InverseTransformPoint(point);
         // One copy per call, not per vertex: copying the record's material reference costs an atomic count.
