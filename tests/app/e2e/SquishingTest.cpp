@@ -49,6 +49,25 @@ TEST(Squishing, ASlimeLeftAloneAfterADragRestsExactly) {
     EXPECT_EQ(state["deformer"]["maxDisplacement"].get<double>(), 0.0);
 }
 
+TEST(Squishing, SoundOffMutesTheSquishWhileItStillPlaysAndFades) {
+    SquishRun run;
+    ASSERT_EQ(
+        run.Run(
+            Accepted({{{"at", 0.8}, {"tap", "ShowSettings:true"}},
+                      {{"at", 1.0}, {"tap", "OnSoundToggleClicked"}},
+                      {{"at", 1.2}, {"tap", "ShowSettings:false"}},
+                      {{"at", 1.5},
+                       {"drag", {{"finger", 0}, {"from", {0.35, SlimeY}}, {"to", {0.65, SlimeY}}, {"seconds", 2.0}}}}}),
+            {"--seconds", "3.0"}),
+        0)
+        << run.Output();
+    const json sound = run.State()["sound"];
+    EXPECT_EQ(sound["enabled"], false);
+    EXPECT_EQ(sound["squishMuted"], true);
+    EXPECT_EQ(sound["squishPlaying"], true);
+    EXPECT_GT(sound["squishVolume"].get<double>(), 0.5) << "the fade goes on under the mute";
+}
+
 TEST(Squishing, PickingInTheCarouselAndTheShowcaseChangesTheSlime) {
     SquishRun run;
     ASSERT_EQ(run.Run(Accepted({{{"at", 1.0}, {"cell", {{"picker", "carousel"}, {"index", 2}}}}}), {"--seconds", "2"}),
@@ -73,6 +92,45 @@ TEST(Squishing, PickingInTheCarouselAndTheShowcaseChangesTheSlime) {
     EXPECT_EQ(state["material"], "Grape Butter");
     EXPECT_EQ(state["carousel"]["selectedIndex"], 5) << "a showcase pick moves the carousel too";
     EXPECT_NEAR(state["carousel"]["position"].get<double>(), 5.0, 1e-3);
+}
+
+TEST(Squishing, TheCarouselGoesTheShortWayRoundAndCountsItsPositionUnwrapped) {
+    SquishRun run;
+    ASSERT_EQ(run.Run(Accepted({{{"at", 1.0}, {"cell", {{"picker", "carousel"}, {"index", 11}}}},
+                                {{"at", 2.0}, {"cell", {{"picker", "carousel"}, {"index", 10}}}}}),
+                      {"--seconds", "3"}),
+              0)
+        << run.Output();
+    const json state = run.State();
+    EXPECT_EQ(state["carousel"]["selectedIndex"], 10);
+    EXPECT_NEAR(state["carousel"]["position"].get<double>(), -2.0, 1e-3) << "two steps left of the start";
+    EXPECT_EQ(state["selectedSlimeId"], state["catalogue"][10]);
+}
+
+TEST(Squishing, AMadeSlimeJoinsBothPickersAndAPickOfItShowsInBoth) {
+    SquishRun run;
+    // The showcase is filled once before the slime is made. Making it brings its cell into the carousel's view,
+    // between the last catalogue slime and the first.
+    ASSERT_EQ(
+        run.Run(Accepted({{{"at", 1.0}, {"tap", "ShowAllSlimesScreen"}},
+                          {{"at", 1.5}, {"tap", "HideAllSlimesScreen"}},
+                          {{"at", 2.0}, {"tap", "ShowUserSlimeScreen"}},
+                          {{"at", 2.5}, {"tap", "Close"}},
+                          {{"at", 2.8}, {"cell", {{"picker", "carousel"}, {"index", 1}}}},
+                          {{"at", 3.5}, {"tap", "ShowAllSlimesScreen"}},
+                          // Swipe the showcase on to its second page, where the made slime is the last.
+                          {{"at", 4.0},
+                           {"drag", {{"finger", 0}, {"from", {0.8, 0.55}}, {"to", {0.2, 0.55}}, {"seconds", 0.3}}}},
+                          {{"at", 5.0}, {"cell", {{"picker", "showcase"}, {"index", 12}}}},
+                          {{"at", 5.5}, {"tap", "HideAllSlimesScreen"}}}),
+                {"--seconds", "6.5"}),
+        0)
+        << run.Output();
+    const json state = run.State();
+    ASSERT_EQ(state["catalogue"].size(), 13u);
+    EXPECT_EQ(state["selectedSlimeId"], state["catalogue"][12]);
+    EXPECT_EQ(state["carousel"]["selectedIndex"], 12) << "the carousel has a cell for it and highlights it";
+    EXPECT_NEAR(state["carousel"]["position"].get<double>(), -1.0, 1e-3) << "one step left of the first slime";
 }
 
 TEST(Squishing, TheEditorMakesAndSelectsANewSlimeWhoseSlidersChangeThePhysicsLive) {
