@@ -80,7 +80,7 @@ stage setup scripts/setup.sh build test package
 stage ci suite ci
 stage install scripts/check-install.sh build/ci
 stage asan with_env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 suite asan
-stage tsan with_env TSAN_OPTIONS=halt_on_error=1 suite tsan -L '^(scene|services)$'
+stage tsan suite tsan
 
 echo
 echo "test.sh summary (jobs: $jobs)"
