@@ -122,6 +122,7 @@ void MainScene::Build(engine::World& world) {
     auto& flow = world.CreateGameObject("FlowController").AddComponent<FlowController>();
 
     ui.emplace(world, assets);
+    ui->SetClickFeedback([&sounds, click = assets.Clip("Sounds/click.wav")] { sounds.PlaySingleSound(click); });
     SceneContext scene{world, assets, tuning, *ui, animations, canvasObject.GetTransform(), flow};
 
     SlimeStage stage = SlimeStage::Build(scene, eventSystem);

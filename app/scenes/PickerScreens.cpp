@@ -52,6 +52,7 @@ engine::Blueprint CellBlueprint(UiKit& ui, CellLayout layout) {
         cell.AddComponent<engine::Image>().color = {1, 1, 1, layout.plateAlpha};
         StoreItemViewData& parts = view.storeItemViewData;
         parts.selectionButton = &cell.AddComponent<engine::Button>();
+        ui.AddClickFeedback(*parts.selectionButton);
         parts.icon = &ui.Panel("Icon", cell.GetTransform(), layout.icon, engine::Color::White(), "");
         parts.icon->raycastTarget = false;
         parts.title = &ui.Label("Title", cell.GetTransform(), layout.title, "", layout.titleSize, ui.Colors().text,

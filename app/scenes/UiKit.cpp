@@ -53,12 +53,17 @@ engine::Button& UiKit::Button(const std::string& operation, engine::Transform& p
     engine::Image& face = Panel(operation, parent, placement, color, "Sprites/button.png");
     engine::Button& button = face.GetGameObject().AddComponent<engine::Button>();
     button.targetGraphic = &face;
+    AddClickFeedback(button);
     if (onClick) button.onClick.Add(engine::Delegate<void()>::Lambda(&button, std::move(onClick)));
     if (!captionKey.empty()) {
         LocalizedLabel(operation + " caption", face.GetTransform(), Placement::Fill(), captionKey,
                        static_cast<int>(placement.size.y * 0.42f), palette.lightText);
     }
     return button;
+}
+
+void UiKit::AddClickFeedback(engine::Button& button) {
+    if (clickFeedback) button.onClick.Add(engine::Delegate<void()>::Lambda(&button, clickFeedback));
 }
 
 engine::Slider& UiKit::Slider(const std::string& name, engine::Transform& parent, const Placement& placement, float min,

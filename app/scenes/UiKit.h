@@ -36,8 +36,9 @@ public:
     struct Palette {
         engine::Color panel{1.0f, 0.97f, 0.99f, 0.97f};
         engine::Color shade{0.18f, 0.10f, 0.22f, 0.45f};
-        engine::Color primary{0.95f, 0.38f, 0.62f, 1.0f};
-        engine::Color secondary{0.55f, 0.45f, 0.95f, 1.0f};
+        // Deep enough that white captions on buttons of these colours keep a contrast of 4.5:1.
+        engine::Color primary{0.82f, 0.20f, 0.46f, 1.0f};
+        engine::Color secondary{0.45f, 0.32f, 0.86f, 1.0f};
         engine::Color text{0.25f, 0.14f, 0.30f, 1.0f};
         engine::Color lightText{1.0f, 1.0f, 1.0f, 1.0f};
         engine::Color track{0.90f, 0.84f, 0.92f, 1.0f};
@@ -64,6 +65,11 @@ public:
     engine::Slider& Slider(const std::string& name, engine::Transform& parent, const Placement& placement, float min,
                            float max);
 
+    // Runs on every click of the buttons made from here on, before the button's own operation: the click sound.
+    void SetClickFeedback(std::function<void()> feedback) { clickFeedback = std::move(feedback); }
+    // Gives a button made elsewhere (a picker cell) the same feedback.
+    void AddClickFeedback(engine::Button& button);
+
     engine::RectTransform& RectOf(engine::GameObject& object);
     engine::SpriteRef Sprite(const std::string& path) { return assets.Sprite(path); }
 
@@ -71,6 +77,7 @@ private:
     engine::World& world;
     AssetLibrary& assets;
     Palette palette;
+    std::function<void()> clickFeedback;
 };
 
 }  // namespace squish

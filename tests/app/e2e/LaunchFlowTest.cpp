@@ -110,6 +110,22 @@ TEST(LaunchFlow, DeveloperToolsSaveNumberedScreenshotsOnTheSKey) {
         << run.Output();
     EXPECT_TRUE(std::filesystem::exists(run.DataDir() / "ScreenShot_0.png"));
     EXPECT_TRUE(std::filesystem::exists(run.DataDir() / "ScreenShot_1.png"));
+    EXPECT_TRUE(Contains(run.Output(), "screenshot: " + (run.DataDir() / "ScreenShot_1.png").string()))
+        << "the log says where it went: " << run.Output();
+}
+
+TEST(LaunchFlow, TheReducedMotionSwitchIsShownInTheStateAndKeptForTheNextLaunch) {
+    SquishRun run;
+    ASSERT_EQ(run.Run(Script({{{"at", 0.5}, {"tap", "OnAcceptedPolicy"}},
+                              {{"at", 1.0}, {"tap", "ShowSettings:true"}},
+                              {{"at", 1.5}, {"tap", "OnReducedMotionToggleClicked"}}}),
+                      {"--seconds", "2"}),
+              0)
+        << run.Output();
+    EXPECT_EQ(run.State()["settings"]["reducedMotion"], true);
+    EXPECT_TRUE(Contains(run.Prefs(), "IsReducedMotionEnabled\tint\t1")) << run.Prefs();
+    ASSERT_EQ(run.Run(nullptr, {"--seconds", "0.5"}), 0) << run.Output();
+    EXPECT_EQ(run.State()["settings"]["reducedMotion"], true);
 }
 
 TEST(LaunchFlow, BadCommandLinesAndScriptsEndWithTheirExitCodes) {
