@@ -14,6 +14,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/Popup.h"
 #include "game/flow/PopupController.h"
+#include "game/flow/ReducedMotionSetting.h"
 #include "game/flow/SoundManager.h"
 #include "game/flow/ToastMessage.h"
 #include "game/progress/ProgressSystem.h"
@@ -94,6 +95,11 @@ void DescribePickers(engine::World& world, json& state) {
         {"position", scroll && scroll->scrollPositionController ? scroll->scrollPositionController->Position() : 0.0f}};
 }
 
+void DescribeMotion(engine::World& world, json& state) {
+    const ReducedMotionSetting* motion = world.FindObjectOfType<ReducedMotionSetting>();
+    state["settings"]["reducedMotion"] = motion && motion->IsReducedMotionEnabled();
+}
+
 void DescribeToast(engine::World& world, json& state) {
     const ToastMessage* toast = world.FindObjectOfType<ToastMessage>();
     state["toast"] = {{"visible", toast && toast->GetGameObject().ActiveInHierarchy()},
@@ -126,6 +132,7 @@ std::string StateSummary::Describe(engine::World& world) const {
     DescribeSound(world, state);
     DescribePickers(world, state);
     DescribeToast(world, state);
+    DescribeMotion(world, state);
     return state.dump(2) + "\n";
 }
 

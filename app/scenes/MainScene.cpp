@@ -14,6 +14,7 @@
 #include "game/flow/FlowController.h"
 #include "game/flow/GameController.h"
 #include "game/flow/PopupController.h"
+#include "game/flow/ReducedMotionSetting.h"
 #include "game/flow/SoundManager.h"
 #include "game/flow/ToastMessage.h"
 #include "game/progress/ProgressSystem.h"
@@ -131,6 +132,8 @@ void MainScene::Build(engine::World& world) {
     BuildProgress(scene, main, sounds, *stage.input);
 
     auto& analytics = world.CreateGameObject("AnalyticsController").AddComponent<AnalyticsController>();
+    auto& motion = world.CreateGameObject("ReducedMotionSetting").AddComponent<ReducedMotionSetting>();
+    motion.celebration = main.celebration;
     const SettingsScreen settings = SettingsScreen::Build(
         scene,
         {{.operation = "OnSoundToggleClicked",
@@ -141,7 +144,11 @@ void MainScene::Build(engine::World& world) {
           .captionKey = "UI_Analytics",
           .onClick = [&analytics] { analytics.AnalyticsToggleClicked(); },
           .showWith =
-              [&analytics](engine::Animator& animator) { analytics.toggleSettingsAnalyitcsAnimator = &animator; }}});
+              [&analytics](engine::Animator& animator) { analytics.toggleSettingsAnalyitcsAnimator = &animator; }},
+         {.operation = "OnReducedMotionToggleClicked",
+          .captionKey = "UI_ReducedMotion",
+          .onClick = [&motion] { motion.OnReducedMotionToggleClicked(); },
+          .showWith = [&motion](engine::Animator& animator) { motion.toggleAnimator = &animator; }}});
 
     const PickerScreens pickers = PickerScreens::Build(scene, main, catalogue);
     const PopupPanel policy = PolicyScreen::Build(scene);
@@ -159,6 +166,7 @@ void MainScene::Build(engine::World& world) {
     flow.toast = &BuildToast(scene);
     flow.analyticsController = &analytics;
     flow.animatorSwitchers = BuildSwitchers(scene, main);
+    motion.animatorSwitchers = flow.animatorSwitchers;
 
     world.CreateGameObject("NotificationManager").AddComponent<NotificationManager>();
     if (developerTools) {

@@ -6,6 +6,16 @@
 
 void AnimatorSwitcher::Switch(bool shouldBeOn) {
     engine::Log::Info(shouldBeOn ? "switched True" : "switched False");
+    wantsOn = shouldBeOn;
+    ApplyController();
+}
+
+void AnimatorSwitcher::SetHoldStill(bool value) {
+    holdStill = value;
+    ApplyController();
+}
+
+void AnimatorSwitcher::ApplyController() {
     if (engine::Animator* animator = GetComponent<engine::Animator>())
-        animator->SetController(shouldBeOn ? controllerForOnState : controllerForOffState);
+        animator->SetController(wantsOn && !holdStill ? controllerForOnState : controllerForOffState);
 }
