@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/scene/World.h"
+#include "engine/services/Application.h"
 
 namespace engine {
 namespace {
@@ -33,6 +34,16 @@ void EventPump::Handle(const SDL_Event& event, World& world) {
                 event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 tracker.CancelAll();
             }
+            if (event.window.event == SDL_WINDOWEVENT_HIDDEN || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                world.Get<Application>().SetInBackground(true);
+            if (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED)
+                world.Get<Application>().SetInBackground(false);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            world.Get<Application>().SetInBackground(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            world.Get<Application>().SetInBackground(false);
             break;
         case SDL_KEYDOWN:
             if (event.key.repeat) break;

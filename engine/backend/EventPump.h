@@ -18,7 +18,8 @@ struct PointerSpace {
 
 // Delivers SDL's events to a world: fingers and the left mouse button become touches (see TouchTracker),
 // positions in pixels with the origin at the bottom left; Escape (and a phone's back key) and S become key
-// presses; closing the window asks the world to quit. Everything lands in the world's input queue, current
+// presses; closing the window asks the world to quit; a window minimized or hidden (or a phone app switched away)
+// puts the application in the background until it shows again. Everything lands in the world's input queue, current
 // from the next frame on.
 class EventPump {
 public:

@@ -72,6 +72,12 @@ void Application::OpenURL(const std::string& url) {
 
 void Application::Quit() { world.RequestQuit(); }
 
+void Application::SetInBackground(bool value) {
+    if (value == inBackground) return;
+    inBackground = value;
+    OnBackgroundChanged.Invoke(value);
+}
+
 void Application::Launch(const std::string& url) {
     ReapOpeners();
     std::string program = urlOpener;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/CallbackList.h"
 #include "engine/scene/Subsystem.h"
 
 namespace engine {
@@ -53,6 +54,13 @@ public:
     // The run ends after the current frame, with exit status 0.
     void Quit();
 
+    // The program going to the background (a window minimized or hidden, an app switched away) or coming back.
+    // A program in the background may be ended without another word, so what must last is saved on the way.
+    void SetInBackground(bool inBackground);
+    bool IsInBackground() const { return inBackground; }
+    // Called with the new state at every change.
+    CallbackList<void(bool)> OnBackgroundChanged;
+
 private:
     void Launch(const std::string& url);
     void ReapOpeners();
@@ -64,6 +72,7 @@ private:
     std::vector<pid_t> openers;
     int targetFrameRate = -1;
     bool desktop = false;
+    bool inBackground = false;
 };
 
 }  // namespace engine

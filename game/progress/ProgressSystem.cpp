@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 #include "engine/scene/Log.h"
 #include "engine/scene/World.h"
+#include "engine/services/Application.h"
 #include "engine/services/BuildInfo.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameDataRepository.h"
@@ -35,23 +37,47 @@ void ProgressSystem::Start() {
     if (!progressView)
         engine::Log::Error("ProgressSystem on '" + GetGameObject().Name() + "' has no IProgressView on its View.");
     if (progressView) progressView->SetLevel(currentLevel);
-    time = ProgressData::GetFloat(ProgressSystemValues::CurrentProgress);
+    time = StoredTime();
     if (shouldDropLevelOnStart && GetWorld().Get<engine::BuildInfo>().IsDevelopmentBuild()) {
         time = 0.0f;
         currentLevel = 1;
     }
+    GetWorld().Get<engine::Application>().OnBackgroundChanged.Add<&ProgressSystem::OnBackgroundChanged>(this);
     OnAction(0.0f);
+}
+
+void ProgressSystem::OnDisable() { SaveUnsavedTime(); }
+
+void ProgressSystem::OnDestroy() {
+    GetWorld().Get<engine::Application>().OnBackgroundChanged.Remove<&ProgressSystem::OnBackgroundChanged>(this);
+}
+
+// The stored time within what play can reach: a number, never negative. Past the curve's end a larger time
+// changes nothing, so an infinite one (a stored 1e308 read as a float) becomes the end.
+float ProgressSystem::StoredTime() const {
+    const float stored = ProgressData::GetFloat(ProgressSystemValues::CurrentProgress);
+    if (std::isfinite(stored) && stored >= 0.0f) return stored;
+    const float curveEnd = config.progressSpeed.Keys().empty() ? 1.0f : config.progressSpeed.Keys().back().time;
+    const float repaired = stored > 0.0f ? std::max(curveEnd, 1.0f) * static_cast<float>(config.maxTime) : 0.0f;
+    std::ostringstream message;
+    message << "Stored CurrentProgress " << stored << " is out of range; using " << repaired;
+    engine::Log::Warning(message.str());
+    return repaired;
 }
 
 void ProgressSystem::Init(ProgressView* view) { progressView = view; }
 
 void ProgressSystem::OnAction(float spendTimeInMilliseconds) {
-    if (!isAnimatingProgressBar) time += spendTimeInMilliseconds;
+    if (!isAnimatingProgressBar) {
+        time += spendTimeInMilliseconds;
+        unsavedTime += spendTimeInMilliseconds;
+    }
     const Evaluation evaluation = Evaluate();
     currentProgress = evaluation.progress;
     if (evaluation.level != currentLevel) OnLevelChanged(evaluation.level);
     // Right after a change the hold has begun, so the bar keeps its old fill until it ends.
     if (!isAnimatingProgressBar && progressView) progressView->SetProgress(evaluation.progress);
+    if (unsavedTime >= SaveInterval) SaveUnsavedTime();
 }
 
 ProgressSystem::Evaluation ProgressSystem::Evaluate() const {
@@ -70,6 +96,17 @@ void ProgressSystem::OnLevelChanged(int level) {
     StartRoutine(AnimateProrgessBar(delayBeforeProgressbarAnimationInSeconds));
     ProgressData::SaveInt(ProgressSystemValues::CurrentLevel, level);
     ProgressData::SaveFloat(ProgressSystemValues::CurrentProgress, time);
+    unsavedTime = 0.0f;
+}
+
+void ProgressSystem::OnBackgroundChanged(bool inBackground) {
+    if (inBackground) SaveUnsavedTime();
+}
+
+void ProgressSystem::SaveUnsavedTime() {
+    if (unsavedTime <= 0.0f) return;
+    ProgressData::SaveFloat(ProgressSystemValues::CurrentProgress, time);
+    unsavedTime = 0.0f;
 }
 
 engine::Routine ProgressSystem::AnimateProrgessBar(float delayInSeconds) {

@@ -11,10 +11,13 @@ class ProgressView;
 
 // Accumulates squishing time, maps it through the configured curve to a level and the fraction of the next
 // one, shows both, and on every change of level raises ProgressSystemValues.CurrentLevel, plays the view's
-// effect, holds the bar for a moment and saves level and time. Time squished since the last change of level
-// is not saved.
+// effect, holds the bar for a moment and saves level and time. Late levels take minutes, so the time is also
+// saved after every SaveInterval seconds of squishing, when the program goes to the background and when the
+// run ends (the component going away with its scene).
 class ProgressSystem : public engine::Component, public IProgressSystem<ProgressView> {
 public:
+    static constexpr float SaveInterval = 5.0f;
+
     ProgressSystemConfig config;
     // The object that carries the IProgressView.
     engine::GameObject* View = nullptr;
@@ -33,6 +36,8 @@ public:
 
 protected:
     void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     struct Evaluation {
@@ -40,10 +45,16 @@ private:
         float progress;
     };
     Evaluation Evaluate() const;
+    float StoredTime() const;
     void OnLevelChanged(int level);
+    void OnBackgroundChanged(bool inBackground);
+    void SaveUnsavedTime();
     engine::Routine AnimateProrgessBar(float delayInSeconds);
 
     float time = 0.0f;
+    // Squishing time not saved yet; nothing is saved while it is zero, so a run that squished nothing (or one
+    // that dropped the level for development) leaves the store as it found it.
+    float unsavedTime = 0.0f;
     int currentLevel = 0;
     bool isAnimatingProgressBar = false;
     float currentProgress = 0.0f;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/services/Application.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -198,6 +199,33 @@ TEST_F(EventPumpTest, EscapeBackAndSAreKeyPressesOnceAndClosingTheWindowQuits) {
     Push(quit);
     EXPECT_FALSE(pump.Pump(test.World()));
     EXPECT_TRUE(test.World().QuitRequested());
+}
+
+TEST_F(EventPumpTest, AWindowMinimizedOrHiddenPutsTheApplicationInTheBackgroundUntilItShowsAgain) {
+    std::vector<bool> changes;
+    struct Recorder {
+        std::vector<bool>* changes;
+        void Record(bool inBackground) { changes->push_back(inBackground); }
+    } recorder{&changes};
+    auto& application = test.World().Get<engine::Application>();
+    application.OnBackgroundChanged.Add<&Recorder::Record>(&recorder);
+    const auto pushed = [](Uint32 type) {
+        SDL_Event event{};
+        event.type = type;
+        return event;
+    };
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    Window(SDL_WINDOWEVENT_MINIMIZED);
+    Window(SDL_WINDOWEVENT_HIDDEN);
+    pump.Pump(test.World());
+    EXPECT_TRUE(application.IsInBackground());
+    Window(SDL_WINDOWEVENT_RESTORED);
+    Push(pushed(SDL_APP_WILLENTERBACKGROUND));
+    Push(pushed(SDL_APP_DIDENTERFOREGROUND));
+    pump.Pump(test.World());
+    EXPECT_FALSE(application.IsInBackground());
+    EXPECT_EQ(changes, (std::vector<bool>{true, false, true, false})) << "focus alone is no change; each change once";
+    application.OnBackgroundChanged.Remove<&Recorder::Record>(&recorder);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/services/Application.h"
 #include "engine/services/BuildInfo.h"
 #include "game/core/GameDataRepository.h"
 #include "game/progress/ProgressSystem.h"
@@ -142,6 +145,68 @@ TEST(ProgressSystem, DroppingTheLevelOnStartIsForDevelopmentBuildsOnlyAndSavesNo
         EXPECT_EQ(ProgressData::GetInt(ProgressSystemValues::CurrentLevel), drops ? 0 : 3) << development;
         EXPECT_EQ(ProgressData::GetFloat(ProgressSystemValues::CurrentProgress), drops ? 0.0f : 30.0f) << development;
     }
+}
+
+TEST(ProgressSystem, StoredTimeOutOfReachIsRepairedOnceAndSquishingCountsAgain) {
+    const struct {
+        const char* name;
+        float stored;
+        float repaired;
+        int levelAfterSquishing;
+    } cases[] = {
+        // A stored 1e308 reads as an infinite float; past the curve's end (64 s here) nothing changes.
+        {"infinite", std::numeric_limits<float>::infinity(), 64.0f, 8},
+        {"hugely negative", -1e30f, 0.0f, 1},
+        {"negative", -5.0f, 0.0f, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgressScene scene;
+        ProgressData::SaveFloat(ProgressSystemValues::CurrentProgress, c.stored);
+        scene.Start(LinearConfig(), 1);
+        EXPECT_EQ(scene.system->ProgressTime(), c.repaired);
+        EXPECT_EQ(scene.test.Log().Count("Stored CurrentProgress"), 1)
+            << ::testing::PrintToString(scene.test.Log().Messages(engine::LogLevel::Warning));
+        scene.test.StepSeconds(2.0f);  // the hold after the change of level at start
+        scene.system->OnAction(9.0f);
+        EXPECT_EQ(scene.system->CurrentLevel(), c.levelAfterSquishing);
+        EXPECT_TRUE(std::isfinite(ProgressData::GetFloat(ProgressSystemValues::CurrentProgress)));
+    }
+}
+
+// One level over a long time, from level 1 at the start: no change of level saves anything meanwhile.
+ProgressSystemConfig SlowConfig() {
+    return {.maxLevel = 1, .maxTime = 1000, .progressSpeed = AnimationCurve::Linear(0, 1, 1, 2)};
+}
+
+TEST(ProgressSystem, SquishingTimeIsSavedEveryFewSecondsInTheBackgroundAndWhenTheRunEnds) {
+    ProgressScene scene;
+    scene.Start(SlowConfig(), 1, 10.0f);
+    const auto stored = [] { return ProgressData::GetFloat(ProgressSystemValues::CurrentProgress); };
+    for (int second = 0; second < 4; ++second) scene.system->OnAction(1.0f);
+    EXPECT_EQ(stored(), 10.0f) << "not every frame";
+    scene.system->OnAction(1.0f);
+    EXPECT_EQ(stored(), 15.0f) << "after " << ProgressSystem::SaveInterval << " s of squishing";
+
+    scene.system->OnAction(1.5f);
+    auto& application = scene.test.World().Get<engine::Application>();
+    application.SetInBackground(true);
+    EXPECT_EQ(stored(), 16.5f) << "going to the background";
+    application.SetInBackground(false);
+
+    scene.system->OnAction(0.5f);
+    scene.test.Load([](engine::World&) {});
+    EXPECT_EQ(stored(), 17.0f) << "the run ending with its scene";
+    EXPECT_EQ(ProgressData::GetInt(ProgressSystemValues::CurrentLevel), 1);
+}
+
+TEST(ProgressSystem, ARunThatSquishedNothingLeavesTheStoredTimeAlone) {
+    ProgressScene scene;
+    scene.test.World().Get<engine::BuildInfo>().SetDevelopmentBuild(true);
+    scene.Start(SlowConfig(), 1, 10.0f, /*drop=*/true);
+    scene.test.World().Get<engine::Application>().SetInBackground(true);
+    scene.test.Load([](engine::World&) {});
+    EXPECT_EQ(ProgressData::GetFloat(ProgressSystemValues::CurrentProgress), 10.0f);
 }
 
 }  // namespace

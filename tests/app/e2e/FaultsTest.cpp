@@ -29,7 +29,7 @@ std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder)
     return files;
 }
 
-TEST(BadInput, BadCommandLinesGetOneLineNamingTheFaultAndExitTwo) {
+TEST(Faults, BadCommandLinesGetOneLineNamingTheFaultAndExitTwo) {
     const struct {
         std::vector<std::string> arguments;
         std::string fragment;
@@ -49,13 +49,13 @@ TEST(BadInput, BadCommandLinesGetOneLineNamingTheFaultAndExitTwo) {
     }
 }
 
-TEST(BadInput, VersionIsOneLineWithTheProjectVersion) {
+TEST(Faults, VersionIsOneLineWithTheProjectVersion) {
     SquishRun run;
     EXPECT_EQ(run.Run(nullptr, {"--version"}), 0);
     EXPECT_EQ(run.Output(), std::string("squish ") + SQUISH_VERSION + "\n");
 }
 
-TEST(BadInput, PrintingPreferencesOnlyReads) {
+TEST(Faults, PrintingPreferencesOnlyReads) {
     SquishRun run;
     ASSERT_EQ(run.Run(Script({{{"at", 0.5}, {"tap", "OnAcceptedPolicy"}}}), {"--seconds", "1"}), 0) << run.Output();
     std::filesystem::remove(run.DataDir() / "state.json");
@@ -76,7 +76,7 @@ TEST(BadInput, PrintingPreferencesOnlyReads) {
     EXPECT_FALSE(std::filesystem::exists(nowhere));
 }
 
-TEST(BadInput, AStoreThatCantBeWrittenRunsWithItsValuesAndSaysChangesWontBeSaved) {
+TEST(Faults, AStoreThatCantBeWrittenRunsWithItsValuesAndSaysChangesWontBeSaved) {
     SquishRun run;
     ASSERT_EQ(run.Run(Script({{{"at", 0.5}, {"tap", "OnAcceptedPolicy"}}}), {"--seconds", "1"}), 0) << run.Output();
     // A folder where the store's log goes: no process may write it, as on a read-only mount.
@@ -95,6 +95,33 @@ TEST(BadInput, AStoreThatCantBeWrittenRunsWithItsValuesAndSaysChangesWontBeSaved
     const auto after = Snapshot(run.DataDir());
     EXPECT_EQ(after.at("prefs.db"), before);
     EXPECT_EQ(after.count("prefs.db.corrupt-1"), 0u);
+}
+
+TEST(Faults, SquishingTimeSinceTheLastLevelIsKeptHoweverTheRunEnds) {
+    const json drag = {{"at", 1.0},
+                       {"drag", {{"finger", 0}, {"from", {0.35, 0.55}}, {"to", {0.65, 0.55}}, {"seconds", 3.0}}}};
+    const json accept = {{"at", 0.5}, {"tap", "OnAcceptedPolicy"}};
+    const struct {
+        const char* name;
+        json script;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"seconds done", Script({accept, drag}), {"--seconds", "4.5"}},
+        {"frames done", Script({accept, drag}), {"--frames", "270"}},
+        {"a quit", Script({accept, drag, {{"at", 4.5}, {"quit", true}}}), {"--seconds", "60"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SquishRun run;
+        ASSERT_EQ(run.Run(c.script, c.arguments), 0) << run.Output();
+        const double squished = run.State()["progressTime"].get<double>();
+        ASSERT_NEAR(squished, 3.0, 0.1);
+        const std::string prefs = run.Prefs();
+        const std::string key = "CurrentProgress\tfloat\t";
+        const std::size_t at = prefs.find(key);
+        ASSERT_NE(at, std::string::npos) << prefs;
+        EXPECT_FLOAT_EQ(std::stof(prefs.substr(at + key.size())), static_cast<float>(squished)) << prefs;
+    }
 }
 
 }  // namespace
