@@ -4,9 +4,12 @@
 #include "app/scenes/MainScreen.h"
 #include "app/scenes/PickerScreens.h"
 #include "app/scenes/PolicyScreen.h"
+#include "app/scenes/ScreenFit.h"
 #include "app/scenes/SettingsScreen.h"
 #include "app/scenes/SlimeStage.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -34,7 +37,9 @@ namespace {
 // applies its first slime, the deformer must listen before that slime is applied, and the popup stack opens its
 // root before the flow runs its launch sequence. Analytics listens before either, so the screens shown before
 // consent are kept and reach the SDK once it is ready.
+// The screen fit lays the scene out before anything reads its layout in a frame.
 void SetExecutionOrder(engine::World& world) {
+    world.SetExecutionOrder<ScreenFit>(-50);
     world.SetExecutionOrder<AnalyticsController>(-40);
     world.SetExecutionOrder<GameController>(-30);
     world.SetExecutionOrder<MeshDeformer>(-20);
@@ -91,6 +96,19 @@ ToastMessage& BuildToast(SceneContext& scene) {
     return toast;
 }
 
+void BuildScreenFit(SceneContext& scene, engine::Canvas& canvas, const SlimeStage& stage, const MainScreen& main,
+                    std::initializer_list<const PopupPanel*> centred, const PopupPanel& beside) {
+    auto& fit = scene.world.CreateGameObject("ScreenFit").AddComponent<ScreenFit>();
+    fit.canvas = &canvas;
+    fit.camera = stage.camera;
+    fit.slimePosition = stage.renderer->GetTransform().Position();
+    fit.cameraDistance = fit.slimePosition.z - stage.camera->GetTransform().Position().z;
+    fit.controls = main.controls;
+    for (const PopupPanel* panel : centred)
+        fit.cards.push_back({&scene.ui.RectOf(panel->card->GetGameObject()), false});
+    fit.cards.push_back({&scene.ui.RectOf(beside.card->GetGameObject()), true});
+}
+
 std::vector<AnimatorSwitcher*> BuildSwitchers(SceneContext& scene, const MainScreen& main) {
     std::vector<AnimatorSwitcher*> switchers;
     for (engine::GameObject* button : main.highlightedButtons) {
@@ -118,7 +136,7 @@ void MainScene::Build(engine::World& world) {
     SoundManager& sounds = BuildSoundManager(world);
 
     engine::GameObject& canvasObject = world.CreateGameObjectWith<engine::RectTransform>("Canvas");
-    canvasObject.AddComponent<engine::Canvas>();
+    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
     auto& eventSystem = canvasObject.AddComponent<engine::EventSystem>();
     auto& flow = world.CreateGameObject("FlowController").AddComponent<FlowController>();
 
@@ -153,6 +171,7 @@ void MainScene::Build(engine::World& world) {
     const PickerScreens pickers = PickerScreens::Build(scene, main, catalogue);
     const PopupPanel policy = PolicyScreen::Build(scene);
     const PopupPanel rate = RateScreen::Build(scene);
+    BuildScreenFit(scene, canvas, stage, main, {&settings.panel, &pickers.showcase, &policy, &rate}, pickers.userSlime);
 
     auto& popups = world.CreateGameObject("PopupController").AddComponent<PopupController>();
     popups.popupsData = {settings.panel.data, pickers.showcase.data, policy.data, main.panel.data,

@@ -7,11 +7,16 @@
 namespace squish {
 namespace {
 
+// The top bar: the badge at the left edge, the gear at the right, and the bar stretching between them.
 constexpr float TopBarY = -150.0f;
+constexpr float BadgeX = 125.0f;
+constexpr float GearX = -110.0f;
+constexpr float BarLeft = 250.0f;
+constexpr float BarRight = 220.0f;
 
 void BuildProgress(SceneContext& scene, engine::Transform& screen, MainScreen& main) {
     UiKit& ui = scene.ui;
-    engine::Image& badge = ui.Panel("LevelBadge", screen, Placement::At({0.5f, 1}, {-400, TopBarY}, {170, 170}),
+    engine::Image& badge = ui.Panel("LevelBadge", screen, Placement::At({0, 1}, {BadgeX, TopBarY}, {170, 170}),
                                     ui.Colors().primary, "Sprites/dot.png");
     badge.raycastTarget = false;
     main.levelLabel = &ui.Label("LevelLabel", badge.GetTransform(), Placement::Fill(), "1", 80, ui.Colors().lightText);
@@ -20,7 +25,9 @@ void BuildProgress(SceneContext& scene, engine::Transform& screen, MainScreen& m
     pop.playAutomatically = false;
     main.levelPop = &pop;
 
-    engine::Slider& bar = ui.Slider("ProgressBar", screen, Placement::At({0.5f, 1}, {80, TopBarY}, {640, 56}), 0, 1);
+    const Placement between{
+        {0, 1}, {1, 1}, {0.5f, 0.5f}, {(BarLeft - BarRight) * 0.5f, TopBarY}, {-(BarLeft + BarRight), 56}};
+    engine::Slider& bar = ui.Slider("ProgressBar", screen, between, 0, 1);
     bar.SetInteractable(false);
     // A bar shows progress: it has a fill, but no knob to drag.
     bar.handleRect->GetGameObject().SetActive(false);
@@ -42,19 +49,21 @@ MainScreen MainScreen::Build(SceneContext& scene) {
     FlowController& flow = scene.flow;
     MainScreen main;
     main.panel = PopupPanel::CreateRoot(ui, scene.animations, scene.canvas, PopupTitle::Slime);
-    engine::Transform& screen = *main.panel.card;
+    // The controls share one column, which the screen fit lays over the whole screen or beside the slime.
+    main.controls = &ui.RectOf(ui.Element("Controls", *main.panel.card, Placement::Fill()));
+    engine::Transform& screen = *main.controls;
     BuildProgress(scene, screen, main);
     engine::Button& settings =
-        ui.Button("ShowSettings:true", screen, Placement::At({1, 1}, {-110, TopBarY}, {150, 150}), "",
+        ui.Button("ShowSettings:true", screen, Placement::At({1, 1}, {GearX, TopBarY}, {150, 150}), "",
                   ui.Colors().secondary, [&flow] { flow.ShowSettings(true); });
     ui.Label("SettingsIcon", settings.GetTransform(), Placement::Fill(), "\u2699", 96, ui.Colors().lightText);
 
     main.highlightedButtons.push_back(&ui.Button("ShowAllSlimesScreen", screen,
-                                                 Placement::At({0.5f, 0}, {-250, 480}, {440, 120}), "UI_AllSlimes",
+                                                 Placement::At({0.5f, 0}, {-235, 480}, {420, 120}), "UI_AllSlimes",
                                                  ui.Colors().secondary, [&flow] { flow.ShowAllSlimesScreen(); })
                                            .GetGameObject());
     main.highlightedButtons.push_back(&ui.Button("ShowUserSlimeScreen", screen,
-                                                 Placement::At({0.5f, 0}, {250, 480}, {440, 120}), "UI_MakeSlime",
+                                                 Placement::At({0.5f, 0}, {235, 480}, {420, 120}), "UI_MakeSlime",
                                                  ui.Colors().primary, [&flow] { flow.ShowUserSlimeScreen(); })
                                            .GetGameObject());
     main.carouselArea =

@@ -5,6 +5,7 @@
 
 namespace engine {
 class Animation;
+class RectTransform;
 class ParticleSystem;
 }  // namespace engine
 
@@ -20,6 +21,7 @@ struct MainScreen {
     engine::Animation* levelPop = nullptr;
     engine::ParticleSystem* celebration = nullptr;
     engine::Transform* carouselArea = nullptr;
+    engine::RectTransform* controls = nullptr;
     std::vector<engine::GameObject*> highlightedButtons;
 
     static MainScreen Build(SceneContext& scene);

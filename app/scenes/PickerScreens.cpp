@@ -68,14 +68,14 @@ engine::Blueprint CellBlueprint(UiKit& ui, CellLayout layout) {
 }
 
 const CellLayout CarouselCellLayout{.plateAlpha = 0.55f,
-                                    .icon = Placement::At({0.5f, 0.5f}, {0, 20}, {150, 150}),
-                                    .title = Placement::At({0.5f, 0}, {0, 24}, {210, 40}),
+                                    .icon = Placement::At({0.5f, 0.5f}, {0, 35}, {120, 120}),
+                                    .title = Placement::At({0.5f, 0}, {0, 40}, {196, 80}),
                                     .mark = Placement::At({1, 1}, {-22, -22}, {28, 28}),
-                                    .titleSize = 26,
+                                    .titleSize = 37,
                                     .titleAlignment = engine::TextAlignment::Center,
                                     .extent = {CarouselExtent - CarouselCell, 0},
-                                    .scaleOnSelected = 1.18f,
-                                    .scaleOnNotSelected = 0.92f,
+                                    .scaleOnSelected = 1.12f,
+                                    .scaleOnNotSelected = 1.0f,
                                     .reversed = false};
 
 // Rows of a showcase page run top down: reversed, since placing goes up the axis.
@@ -83,7 +83,7 @@ const CellLayout PageRowLayout{.plateAlpha = 0.7f,
                                .icon = {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {110, 110}},
                                .title = {{0, 0}, {1, 1}, {0, 0.5f}, {160, 0}, {-180, 0}},
                                .mark = Placement::At({1, 0.5f}, {-50, 0}, {44, 44}),
-                               .titleSize = 44,
+                               .titleSize = 54,
                                .titleAlignment = engine::TextAlignment::Left,
                                .extent = {0, RowExtent - RowSize.y},
                                .scaleOnSelected = 1.0f,
@@ -169,7 +169,7 @@ PopupPanel BuildShowcase(SceneContext& scene) {
         "Page", PageBlueprint(ui, scroll.maxItemsCountInOnePage), &pages.GetTransform());
     scroll.pagingPositionView = &BuildDots(scene, card);
     panel.data.popup->GetGameObject().AddComponent<AllSlimesStoreViewController>().scroll = &scroll;
-    ui.Button("HideAllSlimesScreen", card, Placement::At({0.5f, 0}, {0, 110}, {420, 120}), "UI_Close",
+    ui.Button("HideAllSlimesScreen", card, Placement::At({0.5f, 0}, {0, 110}, {420, 130}), "UI_Close",
               ui.Colors().primary, [&flow] { flow.HideAllSlimesScreen(); });
     return panel;
 }
@@ -198,7 +198,7 @@ PopupPanel BuildUserSlime(SceneContext& scene) {
         {"springForceSettingSlider", "UI_SpringForce", tuning.springForce, &screen.springForceSettingSlider},
         {"dampingSettingSlider", "UI_Damping", tuning.damping, &screen.dampingSettingSlider},
         {"bumpinessSettingSlider", "UI_Bumpiness", tuning.bumpiness, &screen.bumpinessSettingSlider}};
-    float y = -170;
+    float y = -190;
     for (const Row& row : rows) {
         ui.LocalizedLabel(std::string(row.name) + " label", card, Placement::At({0.5f, 1}, {0, y}, {760, 60}),
                           row.labelKey, 44, ui.Colors().text, engine::TextAlignment::Left);

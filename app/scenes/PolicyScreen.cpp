@@ -9,7 +9,7 @@ namespace {
 void Paragraph(UiKit& ui, engine::Transform& card, std::initializer_list<const char*> keys, float top) {
     float y = top;
     for (const char* key : keys) {
-        ui.LocalizedLabel(key, card, Placement::At({0.5f, 1}, {0, y}, {780, 60}), key, 40, ui.Colors().text);
+        ui.LocalizedLabel(key, card, Placement::At({0.5f, 1}, {0, y}, {780, 56}), key, 40, ui.Colors().text);
         y -= 58;
     }
 }

@@ -1,0 +1,102 @@
+#include "app/scenes/ScreenFit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace squish {
+namespace {
+
+constexpr engine::Vector2 PortraitReference{1080.0f, 1920.0f};
+constexpr engine::Vector2 LandscapeReference{1920.0f, 1080.0f};
+// The phone's shape the slime was framed for, and the view's height there.
+constexpr float PhoneAspect = 9.0f / 16.0f;
+constexpr float PhoneFieldOfView = 40.0f;
+// Room kept between a card and the window's edges, in canvas units.
+constexpr float CardMargin = 30.0f;
+// No card shrinks below this: its smallest text (36 units) stays 12 pixels tall on a 640 x 360 window.
+constexpr float SmallestCardScale = 0.68f;
+
+}  // namespace
+
+void ScreenFit::Awake() {
+    for (const Card& card : cards)
+        designs.push_back({card.rect->anchorMin, card.rect->anchoredPosition.XY(), card.rect->sizeDelta});
+    const engine::Screen& screen = GetWorld().GetScreen();
+    Apply(screen.Width(), screen.Height());
+}
+
+void ScreenFit::Update() {
+    const engine::Screen& screen = GetWorld().GetScreen();
+    if (screen.Width() != laidOutWidth || screen.Height() != laidOutHeight) Apply(screen.Width(), screen.Height());
+}
+
+void ScreenFit::Apply(int width, int height) {
+    laidOutWidth = width;
+    laidOutHeight = height;
+    if (width <= 0 || height <= 0 || !canvas) return;
+    landscape = width > height;
+    canvas->referenceResolution = landscape ? LandscapeReference : PortraitReference;
+    const float scale = canvas->ScaleFactor();
+    const engine::Vector2 canvasSize{static_cast<float>(width) / scale, static_cast<float>(height) / scale};
+    PlaceControls();
+    FrameTheSlime(static_cast<float>(width) / static_cast<float>(height), canvasSize.x);
+    FitCards(canvasSize);
+}
+
+void ScreenFit::PlaceControls() const {
+    if (!controls) return;
+    controls->anchorMin = {landscape ? 1.0f : 0.0f, 0.0f};
+    controls->anchorMax = {1.0f, 1.0f};
+    controls->pivot = {landscape ? 1.0f : 0.5f, 0.5f};
+    controls->anchoredPosition = {};
+    controls->sizeDelta = {landscape ? ColumnWidth : 0.0f, 0.0f};
+}
+
+void ScreenFit::FrameTheSlime(float aspect, float canvasWidth) const {
+    if (!camera) return;
+    const float phoneHalfHeight = std::tan(PhoneFieldOfView * 0.5f * engine::Mathf::Deg2Rad);
+    if (!landscape) {
+        // Narrower than a phone: a taller view of the same width.
+        const float halfHeight = aspect < PhoneAspect ? phoneHalfHeight * PhoneAspect / aspect : phoneHalfHeight;
+        camera->fieldOfView = 2.0f * std::atan(halfHeight) * engine::Mathf::Rad2Deg;
+        camera->GetTransform().SetPosition({slimePosition.x, 0.0f, slimePosition.z - cameraDistance});
+        return;
+    }
+    camera->fieldOfView = PhoneFieldOfView;
+    // The slime sits in the middle of the room left of the column, level with the window's middle.
+    const float slimeAreaCentre = std::max(canvasWidth - ColumnWidth, 0.0f) * 0.5f / canvasWidth;
+    const float halfWidth = phoneHalfHeight * cameraDistance * aspect;
+    camera->GetTransform().SetPosition({slimePosition.x + (0.5f - slimeAreaCentre) * 2.0f * halfWidth, slimePosition.y,
+                                        slimePosition.z - cameraDistance});
+}
+
+void ScreenFit::FitCards(engine::Vector2 canvasSize) const {
+    const float roomWidth = landscape ? std::min(ColumnWidth, canvasSize.x) : canvasSize.x;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        engine::RectTransform& rect = *cards[i].rect;
+        const CardDesign& design = designs[i];
+        const bool beside = landscape && cards[i].besideTheSlime;
+        const float width = beside ? roomWidth : canvasSize.x;
+        const float fit = std::min(
+            {1.0f, (width - 2.0f * CardMargin) / design.size.x, (canvasSize.y - 2.0f * CardMargin) / design.size.y});
+        rect.SetLocalScale(engine::Vector3::One() * std::max(fit, SmallestCardScale));
+        if (beside) {
+            rect.anchorMin = rect.anchorMax = {1.0f, 0.5f};
+            rect.anchoredPosition = {-roomWidth * 0.5f, 0.0f, 0.0f};
+        } else if (landscape) {
+            rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
+            rect.anchoredPosition = {};
+        } else {
+            rect.anchorMin = rect.anchorMax = design.anchor;
+            rect.anchoredPosition = {design.position.x, design.position.y, 0.0f};
+        }
+    }
+}
+
+}  // namespace squish

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Camera;
+class Canvas;
+class RectTransform;
+}  // namespace engine
+
+namespace squish {
+
+// Lays the main scene out for the window's shape whenever its size changes. A portrait window keeps the phone
+// layout (the slime between the top bar and the pickers), widening the camera's view on screens taller than
+// 9:16 so the slime keeps its width. A landscape window puts the slime on the left and the controls in a
+// column on the right. Popup cards shrink to fit a short window, never below what keeps their text readable.
+class ScreenFit : public engine::Component {
+public:
+    // The controls' column is this many canvas units wide in landscape; the slime gets the rest.
+    static constexpr float ColumnWidth = 1080.0f;
+
+    struct Card {
+        engine::RectTransform* rect = nullptr;
+        // Moved to the middle of the controls' column in landscape, so the slime stays in view beside it.
+        bool besideTheSlime = false;
+    };
+
+    engine::Canvas* canvas = nullptr;
+    engine::Camera* camera = nullptr;
+    // The slime the camera frames, at its place in the world.
+    engine::Vector3 slimePosition;
+    float cameraDistance = 10.0f;
+    engine::RectTransform* controls = nullptr;
+    std::vector<Card> cards;
+
+    bool IsLandscape() const { return landscape; }
+
+protected:
+    void Awake() override;
+    // Before any other Update reads the layout, and before the pointer hits of the frame.
+    void Update() override;
+
+private:
+    struct CardDesign {
+        engine::Vector2 anchor, position, size;
+    };
+
+    void Apply(int width, int height);
+    void PlaceControls() const;
+    void FrameTheSlime(float aspect, float canvasWidth) const;
+    void FitCards(engine::Vector2 canvasSize) const;
+
+    std::vector<CardDesign> designs;
+    int laidOutWidth = 0;
+    int laidOutHeight = 0;
+    bool landscape = false;
+};
+
+}  // namespace squish
