@@ -3,21 +3,20 @@
 // one steady rendered frame.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "app/Game.h"
 #include "engine/backend/Backend.h"
 #include "engine/storage/Preferences.h"
 #include "game/flow/FlowController.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
 constexpr float FrameTime = 1.0f / 60.0f;
 
+// One data dir of its own for the whole program, so runs at once never share a store.
 squish::RunDirectories Directories() {
-    const auto data = std::filesystem::temp_directory_path() / "squish-bench";
-    std::filesystem::create_directories(data);
-    return {data.string(), SQUISH_ASSETS_DIR, {}};
+    static const squish::testing::TemporaryFolder data;
+    return {data.Path().string(), SQUISH_ASSETS_DIR, {}};
 }
 
 // The main scene with consent given, so touches reach the slime.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/storage/Preferences.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace squish::testing {
 
@@ -17,14 +18,14 @@ public:
     ScopedPreferences& operator=(const ScopedPreferences&) = delete;
 
     engine::Preferences& Store() { return engine::Preferences::Current(); }
-    const std::filesystem::path& Folder() const { return folder; }
+    const std::filesystem::path& Folder() const { return folder.Path(); }
     const std::filesystem::path& File() const { return file; }
     // Closes the store and opens the same file again, as the next launch of the program would.
     void Reopen();
 
 private:
-    std::filesystem::path folder;
-    std::filesystem::path file;
+    const TemporaryFolder folder;
+    const std::filesystem::path file = folder.File("prefs.db");
     std::unique_ptr<engine::Preferences> previous;
 };
 

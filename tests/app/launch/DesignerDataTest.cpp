@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 #include "app/data/DesignerFile.h"
 #include "app/data/DesignerFiles.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -38,11 +38,11 @@ TEST(DesignerData, ShippedFilesReadAndHangTogether) {
 }
 
 TEST(DesignerData, FaultNamesTheFileAndTheValue) {
-    const auto root = std::filesystem::temp_directory_path() / "squish-designer-data-test";
-    std::filesystem::create_directories(root / "Data");
-    std::ofstream(root / "Data/Slimes.json") << R"({"slimes": [{"id": "a"}, {"id": 5}]})";
+    const squish::testing::TemporaryFolder root;
+    std::filesystem::create_directories(root.File("Data"));
+    root.Write("Data/Slimes.json", R"({"slimes": [{"id": "a"}, {"id": 5}]})");
     engine::AssetsFolder assets;
-    assets.SetRoot(root);
+    assets.SetRoot(root.Path());
     squish::CatalogueFile catalogue;
     std::string error;
     EXPECT_FALSE(squish::ReadDesignerFile(assets, "Data/Slimes.json", catalogue, error));
@@ -50,7 +50,6 @@ TEST(DesignerData, FaultNamesTheFileAndTheValue) {
     EXPECT_NE(error.find("slimes[1].id"), std::string::npos) << error;
     EXPECT_FALSE(squish::ReadDesignerFile(assets, "Data/Missing.json", catalogue, error));
     EXPECT_NE(error.find("Missing.json"), std::string::npos) << error;
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -1,28 +1,23 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/storage/AssetsFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
 class AssetsFolderTest : public ::testing::Test {
 protected:
     AssetsFolderTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "squish-assets-XXXXXX").string();
-        base = mkdtemp(pattern.data());
-        root = base / "assets";
         std::filesystem::create_directories(root / "Data");
-        std::ofstream(root / "Data/a.txt", std::ios::binary) << std::string(100, 'a');
-        std::ofstream(base / "outside.txt") << "secret";
+        base.Write("assets/Data/a.txt", std::string(100, 'a'));
+        base.Write("outside.txt", "secret");
         assets.SetRoot(root);
     }
-    ~AssetsFolderTest() override { std::filesystem::remove_all(base); }
 
-    std::filesystem::path base;
-    std::filesystem::path root;
+    const squish::testing::TemporaryFolder base;
+    const std::filesystem::path root = base.File("assets");
     engine::AssetsFolder assets;
 };
 

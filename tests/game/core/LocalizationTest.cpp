@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/storage/AssetsFolder.h"
@@ -10,6 +8,7 @@
 #include "game/core/LocalizationManager.h"
 #include "game/core/LocalizedTextLabel.h"
 #include "game/core/StartupManager.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -23,10 +22,8 @@ const char* const goodFile = R"({"items": [
 class Launch {
 public:
     Launch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "squish-assets-XXXXXX").string();
-        folder = mkdtemp(pattern.data());
-        std::filesystem::create_directories(folder / "Localization");
-        test.World().Get<engine::AssetsFolder>().SetRoot(folder);
+        std::filesystem::create_directories(folder.File("Localization"));
+        test.World().Get<engine::AssetsFolder>().SetRoot(folder.Path());
         test.World().RegisterScene("Main", [this](engine::World& world) {
             world.CreateGameObject("main screen");
             for (const char* key : mainHasLabels ? labelKeys : std::initializer_list<const char*>{}) {
@@ -37,12 +34,9 @@ public:
             if (mainBringsItsOwnManager) world.CreateGameObject("late manager").AddComponent<LocalizationManager>();
         });
     }
-    ~Launch() { std::filesystem::remove_all(folder); }
 
-    void WriteFile(const std::string& text) const {
-        std::ofstream(folder / "Localization/eng.json", std::ios::binary | std::ios::trunc) << text;
-    }
-    std::string FilePath() const { return folder.string() + "/Localization/eng.json"; }
+    void WriteFile(const std::string& text) const { folder.Write("Localization/eng.json", text); }
+    std::string FilePath() const { return folder.File("Localization/eng.json").string(); }
     std::string Label(const std::string& key) {
         return test.World().Find("label " + key)->GetComponent<engine::Text>()->GetText();
     }
@@ -57,7 +51,7 @@ public:
 
     LocalizationManager& Manager() { return *LocalizationManager::Instance(); }
 
-    std::filesystem::path folder;
+    const squish::testing::TemporaryFolder folder;
     bool mainBringsItsOwnManager = false;
     bool mainHasLabels = false;
     static constexpr std::initializer_list<const char*> labelKeys = {"Slime_Mint", "slime_mint", ""};
