@@ -1,7 +1,8 @@
 # Shared compile settings for every target of the project.
 add_library(squish_options INTERFACE)
-target_include_directories(squish_options INTERFACE ${PROJECT_SOURCE_DIR})
-target_compile_options(squish_options INTERFACE -Wall -Wextra -Wpedantic
+# -Wshadow=local: an inner variable that hides an outer one of the same function is a fault. The wider
+# -Wshadow would flag every constructor whose parameters are named after the members they set.
+target_compile_options(squish_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
   $<$<BOOL:${SQUISH_WERROR}>:-Werror>)
 
 if(SQUISH_SANITIZE)
@@ -14,4 +15,17 @@ endif()
 function(squish_glob_sources out_var)
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${ARGN})
   set(${out_var} ${found} PARENT_SCOPE)
+endfunction()
+
+# Gives a layer's target, and what links it, an include root of its own: a folder in the build tree with links
+# to just the source folders given (paths from the source root), so that an #include against the direction of
+# the layers names a file that does not exist and the build stops there.
+function(squish_include_root target)
+  set(root ${PROJECT_BINARY_DIR}/include-roots/${target})
+  foreach(folder ${ARGN})
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PUBLIC ${root})
 endfunction()

@@ -46,7 +46,7 @@ TEST_P(CameraTest, TheScreenCentreLooksAlongForwardFromTheNearPlane) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Projections, CameraTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Orthographic" : "Perspective"; });
+                         [](const auto& test) { return test.param ? "Orthographic" : "Perspective"; });
 
 TEST(Cameras, MainIsTheFirstEnabledCameraMarkedMain) {
     squish::testing::TestWorld test;

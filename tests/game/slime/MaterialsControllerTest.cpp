@@ -120,6 +120,6 @@ TEST_P(MaterialsControllerOrderTest, TheFirstSlimeReachesTheDeformerOnlyWhenTheD
 }
 
 INSTANTIATE_TEST_SUITE_P(CreationOrder, MaterialsControllerOrderTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "DeformerFirst" : "ControllerFirst"; });
+                         [](const auto& test) { return test.param ? "DeformerFirst" : "ControllerFirst"; });
 
 }  // namespace
