@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The include rules the build cannot see, because the libraries' headers sit in the system's include folder:
+# SDL, OpenGL, FreeType and emscripten only in engine/backend, SQLite only in engine/storage, and no
+# relative includes that would step around the layers' include roots. (Which layer may include which is
+# kept by the build: each layer compiles against an include root holding only what it may see.)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+status=0
+# refuse PATTERN ALLOWED_FOLDER WHAT: every #include in engine/, game/ or app/ matching PATTERN outside
+# ALLOWED_FOLDER is a fault.
+refuse() {
+  local pattern=$1 allowed=$2 what=$3 found
+  found=$(git grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($pattern)" -- engine game app \
+    ${allowed:+":!$allowed"} || true)
+  if [[ -n $found ]]; then
+    echo "$what:" >&2
+    echo "$found" >&2
+    status=1
+  fi
+}
+
+refuse 'SDL|epoxy/|GL/|GLES|EGL/|ft2build|freetype/|fontconfig/|emscripten' engine/backend \
+  'SDL, OpenGL, FreeType, fontconfig and emscripten are included only in engine/backend'
+refuse 'sqlite3' engine/storage 'SQLite is included only in engine/storage'
+refuse '\.\./|\./' '' 'includes name files from the source root (engine/..., game/..., app/...), never relative paths'
+
+exit $status
