@@ -1,6 +1,5 @@
 #include "app/AssetLibrary.h"
 
-#include "engine/scene/EngineError.h"
 #include "engine/scene/Log.h"
 #include "engine/storage/ImageFile.h"
 
@@ -31,12 +30,9 @@ engine::AudioClipRef AssetLibrary::Clip(const std::string& relativePath) {
     if (relativePath.empty()) return nullptr;
     const auto found = clips.find(relativePath);
     if (found != clips.end()) return found->second;
-    engine::AudioClipRef clip;
-    try {
-        clip = engine::AudioClip::LoadWav((root / relativePath).string());
-    } catch (const engine::EngineError& error) {
-        engine::Log::Error(error.what());
-    }
+    std::string error;
+    engine::AudioClipRef clip = engine::AudioClip::LoadWav((root / relativePath).string(), error);
+    if (!clip) engine::Log::Error(error);
     return clips[relativePath] = clip;
 }
 

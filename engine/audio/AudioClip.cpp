@@ -15,6 +15,11 @@ constexpr std::uint16_t FormatPcm = 1;
 constexpr std::uint16_t FormatFloat = 3;
 constexpr std::uint16_t FormatExtensible = 0xFFFE;
 
+// What is wrong with a WAV file; it stops the parse at once and comes back to the caller as the error.
+struct WavFault {
+    std::string reason;
+};
+
 // Little-endian reads from a byte span, whatever the host's order.
 std::uint16_t U16(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
@@ -35,7 +40,7 @@ struct WavFormat {
 
 class WavParser {
 public:
-    WavParser(std::span<const std::uint8_t> bytes, const std::string& source) : bytes(bytes), source(source) {}
+    explicit WavParser(std::span<const std::uint8_t> bytes) : bytes(bytes) {}
 
     AudioClipRef Parse(std::string name) {
         if (bytes.size() < 12 || !Tag(bytes, 0, "RIFF") || !Tag(bytes, 8, "WAVE")) Fail("not a RIFF WAVE file");
@@ -63,9 +68,7 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& reason) const {
-        throw EngineError("Can't load sound '" + source + "': " + reason + ".");
-    }
+    [[noreturn]] static void Fail(const std::string& reason) { throw WavFault{reason}; }
 
     void ReadFormat(std::span<const std::uint8_t> chunk) {
         if (chunk.size() < 16) Fail("fmt chunk too short");
@@ -103,7 +106,6 @@ private:
     }
 
     std::span<const std::uint8_t> bytes;
-    const std::string& source;
     WavFormat format;
 };
 
@@ -121,16 +123,28 @@ AudioClipRef AudioClip::Create(std::string name, int sampleRate, int channels, s
     return std::make_shared<const AudioClip>(std::move(name), sampleRate, channels, std::move(samples));
 }
 
-AudioClipRef AudioClip::LoadWav(const std::string& path) {
+AudioClipRef AudioClip::LoadWav(const std::string& path, std::string& error) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) throw EngineError("Can't load sound '" + path + "': the file can't be opened.");
+    if (!file) {
+        error = "sound " + path + " can't be read: the file can't be opened";
+        return nullptr;
+    }
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) throw EngineError("Can't load sound '" + path + "': reading the file failed.");
-    return ParseWav(std::filesystem::path(path).stem().string(), bytes, path);
+    if (file.bad()) {
+        error = "sound " + path + " can't be read: reading the file failed";
+        return nullptr;
+    }
+    return ParseWav(std::filesystem::path(path).stem().string(), bytes, path, error);
 }
 
-AudioClipRef AudioClip::ParseWav(std::string name, std::span<const std::uint8_t> bytes, const std::string& source) {
-    return WavParser(bytes, source).Parse(std::move(name));
+AudioClipRef AudioClip::ParseWav(std::string name, std::span<const std::uint8_t> bytes, const std::string& source,
+                                 std::string& error) {
+    try {
+        return WavParser(bytes).Parse(std::move(name));
+    } catch (const WavFault& fault) {
+        error = "sound " + source + " can't be read: " + fault.reason;
+        return nullptr;
+    }
 }
 
 }  // namespace engine

@@ -19,11 +19,12 @@ public:
     AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
 
     static AudioClipRef Create(std::string name, int sampleRate, int channels, std::vector<float> samples);
-    // Reads a 16-bit PCM or 32-bit float WAV file and names the clip after the file's stem. Throws EngineError
-    // with a message naming the file and what is wrong with it.
-    static AudioClipRef LoadWav(const std::string& path);
+    // Reads a 16-bit PCM or 32-bit float WAV file and names the clip after the file's stem. A file that can't be
+    // read is an outside fault, not a programming one: null, with `error` naming the file and what is wrong.
+    static AudioClipRef LoadWav(const std::string& path, std::string& error);
     // The same from bytes in memory; source names the bytes in error messages.
-    static AudioClipRef ParseWav(std::string name, std::span<const std::uint8_t> bytes, const std::string& source);
+    static AudioClipRef ParseWav(std::string name, std::span<const std::uint8_t> bytes, const std::string& source,
+                                 std::string& error);
 
     const std::string& Name() const { return name; }
     int SampleRate() const { return sampleRate; }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/scene/EngineError.h"
 
 namespace {
 
@@ -54,12 +53,19 @@ Bytes Riff(const std::vector<std::pair<const char*, Bytes>>& chunks) {
     return file;
 }
 
-engine::AudioClipRef Parse(const Bytes& bytes) { return AudioClip::ParseWav("clip", bytes, "sounds/clip.wav"); }
+// The clip, failing the test when the bytes are refused.
+engine::AudioClipRef Parse(const Bytes& bytes) {
+    std::string error;
+    engine::AudioClipRef clip = AudioClip::ParseWav("clip", bytes, "sounds/clip.wav", error);
+    EXPECT_TRUE(clip) << error;
+    return clip;
+}
 
 TEST(AudioClip, ReadsSixteenBitPcmFramesAcrossOddSizedChunks) {
     Bytes pcm;
     for (std::int16_t v : {0, 16384, -32768, 32767, 8192, -8192}) Put16(pcm, static_cast<std::uint16_t>(v));
     const auto clip = Parse(Riff({{"fmt ", Format(1, 2, 8000, 16)}, {"LIST", Bytes{'a', 'b', 'c'}}, {"data", pcm}}));
+    ASSERT_TRUE(clip);
     EXPECT_EQ(clip->Channels(), 2);
     EXPECT_EQ(clip->SampleRate(), 8000);
     ASSERT_EQ(clip->FrameCount(), 3);
@@ -81,6 +87,7 @@ TEST(AudioClip, ReadsFloatSamplesPlainAndExtensible) {
     extensible.resize(40, 0);
     for (const Bytes& fmt : {Format(3, 1, 44100, 32), extensible}) {
         const auto clip = Parse(Riff({{"fmt ", fmt}, {"data", data}}));
+        ASSERT_TRUE(clip);
         ASSERT_EQ(clip->FrameCount(), 2);
         EXPECT_EQ(clip->Sample(0, 0), 0.25f);
         EXPECT_EQ(clip->Sample(1, 0), -0.75f);
@@ -103,31 +110,22 @@ TEST(AudioClip, BadFilesAreRejectedWithTheFileAndTheReason) {
         {Riff({{"fmt ", Bytes(10, 0)}, {"data", pcm}}), "fmt chunk too short"},
     };
     for (const Case& c : cases) {
-        try {
-            Parse(c.bytes);
-            ADD_FAILURE() << "accepted a file with " << c.reason;
-        } catch (const engine::EngineError& error) {
-            const std::string message = error.what();
-            EXPECT_NE(message.find("sounds/clip.wav"), std::string::npos) << message;
-            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
-        }
+        std::string error;
+        EXPECT_FALSE(AudioClip::ParseWav("clip", c.bytes, "sounds/clip.wav", error))
+            << "accepted a file with " << c.reason;
+        EXPECT_NE(error.find("sounds/clip.wav"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
 }
 
 TEST(AudioClip, LoadsAnAssetAndNamesAMissingFile) {
-    const auto clip = AudioClip::LoadWav(std::string(SQUISH_ASSETS_DIR) + "/Sounds/click.wav");
+    std::string error;
+    const auto clip = AudioClip::LoadWav(std::string(SQUISH_ASSETS_DIR) + "/Sounds/click.wav", error);
+    ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->Name(), "click");
     EXPECT_GT(clip->FrameCount(), 0);
-    EXPECT_THROW(
-        {
-            try {
-                AudioClip::LoadWav("/nonexistent/ghost.wav");
-            } catch (const engine::EngineError& error) {
-                EXPECT_NE(std::string(error.what()).find("/nonexistent/ghost.wav"), std::string::npos);
-                throw;
-            }
-        },
-        engine::EngineError);
+    EXPECT_FALSE(AudioClip::LoadWav("/nonexistent/ghost.wav", error));
+    EXPECT_NE(error.find("/nonexistent/ghost.wav"), std::string::npos) << error;
 }
 
 }  // namespace
