@@ -1,7 +1,10 @@
 // Draws and synthesizes the toy's generated assets from the slime catalogue:
 //   squish_assetgen ASSETS_DIR
 // writes Icons/<id>.png, Textures/<id>.png, Sounds/squish_<id>.wav for every catalogue entry, the
-// interface sprites and sounds, and the program's icon in AppIcon/. Deterministic: the same catalogue gives the same files.
+// interface sprites and sounds, and the program's icon in AppIcon/. Deterministic: the same catalogue gives
+// the same files, and each slime's files depend on that slime's entry alone, so adding or moving a slime
+// changes only its own files. An entry with "handMadeArt": true keeps the icon and texture an artist drew;
+// only its sound is made.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -20,6 +23,13 @@ using assetgen::Canvas;
 using assetgen::Rgba;
 
 constexpr float Pi = 3.14159265f;
+
+// Each slime's noise comes from its id, never from its place in the catalogue.
+std::uint32_t SeedOf(const std::string& id) {
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (const char c : id) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
 
 Rgba FromJson(const nlohmann::json& c) { return {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), 1.0f}; }
 
@@ -149,15 +159,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     nlohmann::json entries = catalogue.at("slimes");
-    entries.push_back(nlohmann::json::parse(sceneFile).at("userSlime").at("defaults"));
-    std::uint32_t seed = 1;
+    nlohmann::json userSlime = nlohmann::json::parse(sceneFile).at("userSlime").at("defaults");
+    // The user slime's defaults have no id of their own; they are seeded under the name of their files.
+    userSlime["id"] = "user_slime";
+    entries.push_back(userSlime);
     for (const auto& entry : entries) {
+        const std::uint32_t seed = SeedOf(entry.at("id").get<std::string>());
         const auto& material = entry.at("material");
         const auto& slime = entry.at("slime");
         const std::string pattern = material.value("pattern", "plain");
-        DrawTexture(assets + "/" + material.at("texture").get<std::string>(), pattern, seed);
-        DrawIcon(assets + "/" + entry.at("icon").get<std::string>(), FromJson(material.at("baseColor")), pattern,
-                 material.at("glossiness").get<float>(), seed);
+        if (!entry.value("handMadeArt", false)) {
+            DrawTexture(assets + "/" + material.at("texture").get<std::string>(), pattern, seed);
+            DrawIcon(assets + "/" + entry.at("icon").get<std::string>(), FromJson(material.at("baseColor")), pattern,
+                     material.at("glossiness").get<float>(), seed);
+        }
         const float spring = slime.at("springForce").get<float>();
         const assetgen::SquishVoice voice{
             .pitch = std::clamp(std::sqrt(spring / 60.0f), 0.6f, 1.6f),
@@ -166,7 +181,6 @@ int main(int argc, char** argv) {
             .seed = seed * 7919u};
         assetgen::SaveWav(assets + "/" + entry.at("sound").get<std::string>(),
                           assetgen::SynthesizeSquishLoop(voice, 1.5f));
-        ++seed;
     }
     DrawSprites(assets + "/Sprites");
     DrawAppIcons(assets + "/AppIcon");
