@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "SquishRun.h"
@@ -11,6 +12,9 @@ using squish::testing::SquishRun;
 
 // Where the slime lies on a portrait screen, as fractions from the bottom left.
 constexpr double SlimeY = 0.55;
+
+// The catalogue as shipped, so the tests follow the designers' edits instead of pinning its size and order.
+json ShippedSlimes() { return json::parse(std::ifstream(SQUISH_ASSETS_DIR "/Data/Slimes.json"))["slimes"]; }
 
 json Accepted(std::initializer_list<json> steps) {
     json all = json::array({{{"at", 0.5}, {"tap", "OnAcceptedPolicy"}}});
@@ -74,11 +78,14 @@ TEST(Squishing, PickingInTheCarouselAndTheShowcaseChangesTheSlime) {
               0)
         << run.Output();
     json state = run.State();
+    const json shipped = ShippedSlimes();
+    ASSERT_GT(shipped.size(), 5u) << "the tests pick the third and the sixth slime";
     const json catalogue = state["catalogue"];
-    ASSERT_GE(catalogue.size(), 12u);
-    EXPECT_EQ(state["selectedSlimeId"], catalogue[2]);
-    EXPECT_EQ(state["material"], "Lava Goo");
-    EXPECT_FLOAT_EQ(state["deformer"]["currentSlime"]["springForce"].get<float>(), 95.0f);
+    EXPECT_EQ(catalogue.size(), shipped.size());
+    EXPECT_EQ(state["selectedSlimeId"], shipped[2]["id"]);
+    EXPECT_EQ(state["material"], shipped[2]["material"]["name"]);
+    EXPECT_FLOAT_EQ(state["deformer"]["currentSlime"]["springForce"].get<float>(),
+                    shipped[2]["slime"]["springForce"].get<float>());
 
     SquishRun fresh;
     ASSERT_EQ(fresh.Run(Accepted({{{"at", 1.0}, {"tap", "ShowAllSlimesScreen"}},
@@ -88,8 +95,8 @@ TEST(Squishing, PickingInTheCarouselAndTheShowcaseChangesTheSlime) {
               0)
         << fresh.Output();
     state = fresh.State();
-    EXPECT_EQ(state["selectedSlimeId"], catalogue[5]);
-    EXPECT_EQ(state["material"], "Grape Butter");
+    EXPECT_EQ(state["selectedSlimeId"], shipped[5]["id"]);
+    EXPECT_EQ(state["material"], shipped[5]["material"]["name"]);
     EXPECT_EQ(state["carousel"]["selectedIndex"], 5) << "a showcase pick moves the carousel too";
     EXPECT_NEAR(state["carousel"]["position"].get<double>(), 5.0, 1e-3);
 }
@@ -142,7 +149,7 @@ TEST(Squishing, TheEditorMakesAndSelectsANewSlimeWhoseSlidersChangeThePhysicsLiv
               0)
         << run.Output();
     const json state = run.State();
-    ASSERT_EQ(state["catalogue"].size(), 13u);
+    ASSERT_EQ(state["catalogue"].size(), ShippedSlimes().size() + 1) << "the made slime joins the catalogue";
     const std::string made = state["catalogue"].back();
     EXPECT_EQ(made.size(), 36u) << made;
     EXPECT_EQ(state["selectedSlimeId"], made);

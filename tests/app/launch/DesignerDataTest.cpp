@@ -5,11 +5,13 @@
 
 #include "app/data/DesignerFile.h"
 #include "app/data/DesignerFiles.h"
+#include "game/core/LocalizationData.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
 
-// The shipped designer data must read cleanly and hang together: every slime unique, named and complete.
+// The shipped designer data must read cleanly and hang together: every slime unique, complete, and named by a
+// key the localization file has.
 TEST(DesignerData, ShippedFilesReadAndHangTogether) {
     engine::AssetsFolder assets;
     assets.SetRoot(SQUISH_ASSETS_DIR);
@@ -18,13 +20,19 @@ TEST(DesignerData, ShippedFilesReadAndHangTogether) {
     std::string error;
     ASSERT_TRUE(squish::ReadDesignerFile(assets, "Data/Slimes.json", catalogue, error)) << error;
     ASSERT_TRUE(squish::ReadDesignerFile(assets, "Data/MainScene.json", scene, error)) << error;
+    LocalizationData localization;
+    ASSERT_TRUE(squish::ReadDesignerFile(assets, "Localization/eng.json", localization, error)) << error;
+    std::set<std::string> names;
+    for (const LocalizationItem& item : localization.items) names.insert(item.key);
+    EXPECT_TRUE(names.contains(scene.userSlime.defaults.localizationKey)) << scene.userSlime.defaults.localizationKey;
 
-    ASSERT_GE(catalogue.slimes.size(), 12u);
+    ASSERT_FALSE(catalogue.slimes.empty());
     std::set<std::string> ids;
     bool defaultFound = false;
     for (const auto& slime : catalogue.slimes) {
         EXPECT_TRUE(ids.insert(slime.id).second) << "duplicate id " << slime.id;
-        EXPECT_FALSE(slime.localizationKey.empty()) << slime.id;
+        EXPECT_TRUE(names.contains(slime.localizationKey))
+            << slime.id << ": no name \"" << slime.localizationKey << "\" in Localization/eng.json";
         EXPECT_GT(slime.slime.maxDistanceBetweenVertexes, 0.0f) << slime.id << ": the radius is a divisor";
         EXPECT_GT(slime.slime.springForce, 0.0f) << slime.id;
         for (const std::string& file : {slime.icon, slime.sound, slime.material.texture})
