@@ -18,7 +18,7 @@ struct ScriptError {
     std::string message;
 };
 
-constexpr std::size_t MaxScriptBytes = 16 * 1024 * 1024;
+constexpr std::size_t MaxScriptBytes = std::size_t{16} * 1024 * 1024;
 
 // One value of the script and where it sits in the document, read through the engine's JSON reader so every
 // fault names its path ("steps[3].drag.from: expected an array, found a number").
@@ -40,7 +40,7 @@ public:
 
     // A non-empty string.
     std::string Name() const {
-        const auto name = Read<std::string>();
+        auto name = Read<std::string>();
         if (name.empty()) Fail("", "must not be empty");
         return name;
     }
