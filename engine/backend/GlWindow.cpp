@@ -88,9 +88,9 @@ void ShowIcon(SDL_Window* window, const std::string& iconFile) {
         Log::Warning("The window has no icon: " + error);
         return;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon->Pixels().data()),
-                                                              icon->Width(), icon->Height(), 32, icon->Width() * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon->Pixels().data()), icon->Width(),
+                                           icon->Height(), 32, icon->Width() * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Log::Warning("The window has no icon (" + SdlError() + ").");
         return;

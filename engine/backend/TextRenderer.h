@@ -27,7 +27,8 @@ struct TextStyle {
 };
 
 // Lays UTF-8 text out in a rectangle (pixels, origin bottom left) and adds its glyphs to the quad batch,
-// each on whole pixels so that it stays sharp, with the font's kerning between neighbours. Without a font it draws nothing.
+// each on whole pixels so that it stays sharp, with the font's kerning between neighbours. Without a font it draws
+// nothing.
 class TextRenderer {
 public:
     TextRenderer(FontAtlas* font, QuadBatch& batch);

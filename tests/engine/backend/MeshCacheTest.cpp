@@ -28,7 +28,10 @@ TEST_F(BackendTest, MeshCacheSendsOnlyTheStreamsThatChanged) {
     EXPECT_EQ(sentBy([&] { mesh->RecalculateNormals(); }), 1u) << "normals";
     const std::vector<engine::Vector2> uv(mesh->UV().begin(), mesh->UV().end());
     EXPECT_EQ(sentBy([&] { mesh->SetUV(uv); }), 1u) << "texture coordinates";
-    EXPECT_EQ(sentBy([&] { mesh->SetTriangles({mesh->Triangles().begin(), mesh->Triangles().end()}); }), 1u)
+    EXPECT_EQ(sentBy([&] {
+                  mesh->SetTriangles({mesh->Triangles().begin(), mesh->Triangles().end()});
+              }),
+              1u)
         << "triangles";
 }
 
