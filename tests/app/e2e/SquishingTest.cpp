@@ -102,19 +102,23 @@ TEST(Squishing, PickingInTheCarouselAndTheShowcaseChangesTheSlime) {
 }
 
 TEST(Squishing, TheCarouselGoesTheShortWayRoundAndCountsItsPositionUnwrapped) {
+    const int last = static_cast<int>(ShippedSlimes().size()) - 1;
     SquishRun run;
-    ASSERT_EQ(run.Run(Accepted({{{"at", 1.0}, {"cell", {{"picker", "carousel"}, {"index", 11}}}},
-                                {{"at", 2.0}, {"cell", {{"picker", "carousel"}, {"index", 10}}}}}),
+    ASSERT_EQ(run.Run(Accepted({{{"at", 1.0}, {"cell", {{"picker", "carousel"}, {"index", last}}}},
+                                {{"at", 2.0}, {"cell", {{"picker", "carousel"}, {"index", last - 1}}}}}),
                       {"--seconds", "3"}),
               0)
         << run.Output();
     const json state = run.State();
-    EXPECT_EQ(state["carousel"]["selectedIndex"], 10);
+    EXPECT_EQ(state["carousel"]["selectedIndex"], last - 1);
     EXPECT_NEAR(state["carousel"]["position"].get<double>(), -2.0, 1e-3) << "two steps left of the start";
-    EXPECT_EQ(state["selectedSlimeId"], state["catalogue"][10]);
+    EXPECT_EQ(state["selectedSlimeId"], state["catalogue"][last - 1]);
 }
 
 TEST(Squishing, AMadeSlimeJoinsBothPickersAndAPickOfItShowsInBoth) {
+    const int made = static_cast<int>(ShippedSlimes().size());
+    const int pageSize = json::parse(std::ifstream(SQUISH_ASSETS_DIR "/Data/MainScene.json"))["maxItemsCountInOnePage"];
+    ASSERT_LT(made, 2 * pageSize) << "the made slime must be on the showcase's second page";
     SquishRun run;
     // The showcase is filled once before the slime is made. Making it brings its cell into the carousel's view,
     // between the last catalogue slime and the first.
@@ -128,15 +132,15 @@ TEST(Squishing, AMadeSlimeJoinsBothPickersAndAPickOfItShowsInBoth) {
                           // Swipe the showcase on to its second page, where the made slime is the last.
                           {{"at", 4.0},
                            {"drag", {{"finger", 0}, {"from", {0.8, 0.55}}, {"to", {0.2, 0.55}}, {"seconds", 0.3}}}},
-                          {{"at", 5.0}, {"cell", {{"picker", "showcase"}, {"index", 12}}}},
+                          {{"at", 5.0}, {"cell", {{"picker", "showcase"}, {"index", made}}}},
                           {{"at", 5.5}, {"tap", "HideAllSlimesScreen"}}}),
                 {"--seconds", "6.5"}),
         0)
         << run.Output();
     const json state = run.State();
-    ASSERT_EQ(state["catalogue"].size(), 13u);
-    EXPECT_EQ(state["selectedSlimeId"], state["catalogue"][12]);
-    EXPECT_EQ(state["carousel"]["selectedIndex"], 12) << "the carousel has a cell for it and highlights it";
+    ASSERT_EQ(state["catalogue"].size(), made + 1u);
+    EXPECT_EQ(state["selectedSlimeId"], state["catalogue"][made]);
+    EXPECT_EQ(state["carousel"]["selectedIndex"], made) << "the carousel has a cell for it and highlights it";
     EXPECT_NEAR(state["carousel"]["position"].get<double>(), -1.0, 1e-3) << "one step left of the first slime";
 }
 
