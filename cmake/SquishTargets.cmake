@@ -1,8 +1,9 @@
 # Shared compile settings for every target of the project.
 add_library(squish_options INTERFACE)
-# -Wshadow=local: an inner variable that hides an outer one of the same function is a fault. The wider
-# -Wshadow would flag every constructor whose parameters are named after the members they set.
-target_compile_options(squish_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
+# -Wshadow=local (GCC's; clang and emscripten don't know it): an inner variable that hides an outer one of
+# the same function is a fault. The wider -Wshadow would flag every constructor whose parameters are named
+# after the members they set.
+target_compile_options(squish_options INTERFACE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
   $<$<BOOL:${SQUISH_WERROR}>:-Werror>)
 
 if(SQUISH_SANITIZE)
