@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/services/ScreenCapture.h"
 #include "engine/storage/JsonReader.h"
 
 namespace squish {
@@ -149,11 +150,12 @@ InputScript::Action ReadKey(const ScriptValue& value) {
     return InputScript::Key{FromName(value, "", value.Name(), keyNames)};
 }
 
-// Screenshots land in the data dir; a name that could point anywhere else is refused.
+// Screenshots land in the data dir, beside the program's own files; a name that could point anywhere else or
+// overwrite one of them is refused.
 InputScript::Action ReadScreenshot(const ScriptValue& value) {
     const std::string name = value.Name();
-    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." || name == "..")
-        value.Fail("", "must be a plain file name, not \"" + name + "\"");
+    if (!engine::ScreenCapture::IsScreenshotName(name))
+        value.Fail("", "must be a plain file name ending in .png, not \"" + name + "\"");
     return InputScript::Screenshot{name};
 }
 

@@ -1,6 +1,7 @@
 #include "engine/services/ScreenCapture.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "engine/scene/Log.h"
@@ -8,20 +9,19 @@
 #include "engine/services/Application.h"
 
 namespace engine {
-namespace {
-
-bool IsBareFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           std::none_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x20; });
-}
-
-}  // namespace
 
 ScreenCapture::ScreenCapture(World& world) : application(world.Get<Application>()) {}
 
+bool ScreenCapture::IsScreenshotName(const std::string& name) {
+    constexpr std::string_view suffix = ".png";
+    return name.size() > suffix.size() && name.ends_with(suffix) && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos &&
+           std::none_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x20; });
+}
+
 void ScreenCapture::CaptureScreenshot(const std::string& fileName) {
-    if (!IsBareFileName(fileName)) {
-        Log::Error("a screenshot needs a plain file name, not \"" + fileName + "\"");
+    if (!IsScreenshotName(fileName)) {
+        Log::Error("a screenshot needs a plain file name ending in .png, not \"" + fileName + "\"");
         return;
     }
     pending.push_back(

@@ -22,7 +22,11 @@ public:
 
     explicit ScreenCapture(World& world);
 
-    // A bare file name; anything that could reach outside the folder is refused with a log line.
+    // Whether a screenshot may be saved under the name: a bare file name ending in ".png". Nothing outside the
+    // folder is reachable, and none of the files the program keeps there (prefs.db, analytics.jsonl, ...) can
+    // be overwritten.
+    static bool IsScreenshotName(const std::string& fileName);
+    // A name that is no screenshot name is refused with a log line.
     void CaptureScreenshot(const std::string& fileName);
 
     // Requests not yet fulfilled, oldest first.

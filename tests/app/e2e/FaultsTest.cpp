@@ -124,4 +124,17 @@ TEST(Faults, SquishingTimeSinceTheLastLevelIsKeptHoweverTheRunEnds) {
     }
 }
 
+TEST(Faults, AScriptCantSaveAScreenshotOverTheProgramsOwnFiles) {
+    SquishRun run;
+    ASSERT_EQ(run.Run(Script({{{"at", 0.5}, {"tap", "OnAcceptedPolicy"}}}), {"--seconds", "1"}), 0) << run.Output();
+    for (const char* owned : {"prefs.db", "analytics.jsonl", "notifications.json"}) {
+        SCOPED_TRACE(owned);
+        const std::string before = Snapshot(run.DataDir())[owned];
+        EXPECT_EQ(run.Run(Script({{{"at", 0.2}, {"screenshot", owned}}}), {"--seconds", "0.5"}), 3);
+        EXPECT_TRUE(Contains(run.Output(), "ending in .png")) << run.Output();
+        EXPECT_EQ(Snapshot(run.DataDir())[owned], before);
+    }
+    EXPECT_TRUE(Contains(run.Prefs(), "IsAcceptedPolicy\tint\t1")) << "the store an earlier run left is intact";
+}
+
 }  // namespace

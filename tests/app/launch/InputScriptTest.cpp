@@ -71,6 +71,9 @@ TEST(InputScript, MalformedStepsAreRefusedNamingTheStep) {
          "steps[0].slider.value: number out of range"},
         {R"({"steps": [{"at": 0, "key": "Space"}]})", "steps[0].key: \"Space\" is none of Escape, S"},
         {R"({"steps": [{"at": 0, "screenshot": "../../etc/passwd"}]})", "steps[0].screenshot: must be a plain file"},
+        {R"({"steps": [{"at": 0, "screenshot": "prefs.db"}]})",
+         "steps[0].screenshot: must be a plain file name ending in .png"},
+        {R"({"steps": [{"at": 0, "screenshot": "sub\\x.png"}]})", "steps[0].screenshot"},
         {R"({"steps": [{"at": 0, "quit": false}]})", "steps[0].quit: must be true"},
     };
     for (const Case& c : cases) {
