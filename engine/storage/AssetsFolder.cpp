@@ -7,17 +7,13 @@
 #include <system_error>
 
 namespace engine {
-namespace {
-
-bool StaysInside(std::string_view relativePath) {
+bool AssetsFolder::StaysInside(std::string_view relativePath) {
     const std::filesystem::path path(relativePath);
     if (path.empty() || path.is_absolute() || path.has_root_name()) return false;
     for (const auto& part : path)
         if (part == "..") return false;
     return true;
 }
-
-}  // namespace
 
 std::string AssetsFolder::Location(std::string_view relativePath) const {
     return root.string() + "/" + std::string(relativePath);

@@ -27,6 +27,9 @@ public:
 
     // The folder's location, a "/" and the relative path.
     std::string Location(std::string_view relativePath) const;
+    // Whether a path names something inside the folder: relative, without a root name and without "..".
+    // Every path read from the folder, designer data included, passes this first.
+    static bool StaysInside(std::string_view relativePath);
 
     // Reads a whole file, blocking until done. Paths are relative to the folder and stay inside it. A file
     // larger than maxBytes is not read.
