@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/data/DesignerDataCheck.h"
 #include "app/data/DesignerFile.h"
 #include "app/scenes/StartupScene.h"
 #include "engine/services/AnalyticsSdk.h"
@@ -29,9 +30,11 @@ std::unique_ptr<Game> Game::Create(engine::World& world, const LaunchOptions& op
     const auto& assetsFolder = world.Get<engine::AssetsFolder>();
     CatalogueFile catalogue;
     MainSceneFile tuning;
-    if (!ReadDesignerFile(assetsFolder, "Data/Slimes.json", catalogue, error) ||
-        !ReadDesignerFile(assetsFolder, "Data/MainScene.json", tuning, error))
+    if (!ReadDesignerFile(assetsFolder, CatalogueFile::Path, catalogue, error) ||
+        !ReadDesignerFile(assetsFolder, MainSceneFile::Path, tuning, error))
         return nullptr;
+    error = DesignerDataCheck::Fault(assetsFolder, catalogue, tuning);
+    if (!error.empty()) return nullptr;
     return std::unique_ptr<Game>(new Game(world, directories, catalogue, std::move(tuning), options.developerTools));
 }
 

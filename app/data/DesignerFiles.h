@@ -45,6 +45,7 @@ struct SlimeEntryFile {
 };
 
 struct CatalogueFile {
+    static constexpr const char* Path = "Data/Slimes.json";
     std::vector<SlimeEntryFile> slimes;
     SQUISH_FIELDS(slimes)
 };
@@ -97,6 +98,7 @@ struct SlimeMeshFile {
 
 // Tuning of the main scene's components: what a designer sets on them in the scene.
 struct MainSceneFile {
+    static constexpr const char* Path = "Data/MainScene.json";
     std::string defaultSlimeId;
     std::string idOfFirstSlime;
     std::string privacyPolicyUrl;

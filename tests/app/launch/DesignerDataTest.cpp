@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 
+#include "app/Game.h"
 #include "app/data/DesignerFile.h"
 #include "app/data/DesignerFiles.h"
 #include "game/core/LocalizationData.h"
@@ -58,6 +62,61 @@ TEST(DesignerData, FaultNamesTheFileAndTheValue) {
     EXPECT_NE(error.find("slimes[1].id"), std::string::npos) << error;
     EXPECT_FALSE(squish::ReadDesignerFile(assets, "Data/Missing.json", catalogue, error));
     EXPECT_NE(error.find("Missing.json"), std::string::npos) << error;
+}
+
+// An assets folder holding the shipped designer files with one change, for the game to load.
+struct ChangedDesignerData {
+    squish::testing::TemporaryFolder folder;
+
+    ChangedDesignerData(const std::function<void(nlohmann::json& catalogue, nlohmann::json& scene)>& change) {
+        nlohmann::json catalogue = Shipped(squish::CatalogueFile::Path);
+        nlohmann::json scene = Shipped(squish::MainSceneFile::Path);
+        change(catalogue, scene);
+        std::filesystem::create_directories(folder.File("Data"));
+        folder.Write(squish::CatalogueFile::Path, catalogue.dump());
+        folder.Write(squish::MainSceneFile::Path, scene.dump());
+    }
+
+    static nlohmann::json Shipped(const std::string& path) {
+        std::ifstream in(std::filesystem::path(SQUISH_ASSETS_DIR) / path);
+        return nlohmann::json::parse(in);
+    }
+};
+
+TEST(DesignerData, ValuesThatBuildABrokenSceneAreRefusedNamingTheFileAndTheValue) {
+    using nlohmann::json;
+    const struct {
+        std::function<void(json&, json&)> change;
+        std::string fault;
+    } cases[] = {
+        {[](json&, json& s) { s["slimeMesh"]["shape"]["columns"] = 1; },
+         "MainScene.json: slimeMesh.shape.columns must be from 2 to 512, not 1"},
+        {[](json&, json& s) { s["slimeMesh"]["shape"]["rows"] = 100000; },
+         "slimeMesh.shape.rows must be from 2 to 512, not 100000"},
+        {[](json&, json& s) { s.erase("progress"); }, "MainScene.json: progress.progressSpeed has no keys"},
+        {[](json&, json& s) { s["progress"]["progressSpeed"] = json::array(); }, "progress.progressSpeed has no keys"},
+        {[](json&, json& s) { s["progress"]["maxLevel"] = 0; }, "progress.maxLevel must be at least 1, not 0"},
+        {[](json&, json& s) { s["progress"]["maxTime"] = 0; },
+         "progress.maxTime must be a positive number of seconds, not 0"},
+        {[](json&, json& s) {
+             s["userSlime"]["damping"] = {{"min", 15}, {"max", 0.5}};
+         },
+         "userSlime.damping: min 15 is above max 0.5"},
+        {[](json& c, json&) { c["slimes"] = json::array(); }, "Slimes.json: slimes: the catalogue is empty"},
+        {[](json&, json& s) { s["defaultSlimeId"] = "nope"; }, "defaultSlimeId \"nope\" is not in the catalogue"},
+        {[](json&, json& s) { s["idOfFirstSlime"] = "nope"; }, "idOfFirstSlime \"nope\" is not in the catalogue"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const ChangedDesignerData assets(c.change);
+        engine::World world;
+        std::string error;
+        const auto game =
+            squish::Game::Create(world, {}, {assets.folder.Path().string(), assets.folder.Path().string(), {}}, error);
+        EXPECT_FALSE(game);
+        EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+        EXPECT_NE(error.find(assets.folder.Path().string()), std::string::npos) << error;
+    }
 }
 
 }  // namespace
