@@ -15,11 +15,14 @@
 #include <string>
 
 #include "Canvas.h"
+#include "DataNode.h"
 #include "Synth.h"
 
 namespace {
 
 using assetgen::Canvas;
+using assetgen::DataFault;
+using assetgen::DataNode;
 using assetgen::Rgba;
 
 constexpr float Pi = 3.14159265f;
@@ -31,7 +34,7 @@ std::uint32_t SeedOf(const std::string& id) {
     return hash;
 }
 
-Rgba FromJson(const nlohmann::json& c) { return {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), 1.0f}; }
+Rgba FromJson(const DataNode& c) { return {c[0].Number(), c[1].Number(), c[2].Number(), 1.0f}; }
 
 Rgba Hue(float h) {
     const auto channel = [h](float offset) { return 0.5f + 0.5f * std::cos(2 * Pi * (h + offset)); };
@@ -139,6 +142,53 @@ void DrawAppIcons(const std::string& dir) {
         DrawIcon(dir + "/squish-" + std::to_string(size) + ".png", {0.97f, 0.42f, 0.68f, 1}, "plain", 0.9f, 0, size);
 }
 
+// A designer data file, parsed; a fault names the file and the line and column.
+nlohmann::json ReadDataFile(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) throw DataFault{file, {}, "can't be read"};
+    try {
+        return nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& error) {
+        throw DataFault{file, {}, error.what()};
+    }
+}
+
+void GenerateSlime(const std::string& assets, const DataNode& entry) {
+    const std::uint32_t seed = SeedOf(entry["id"].Text());
+    const DataNode material = entry["material"];
+    const DataNode slime = entry["slime"];
+    const std::string pattern = material.Has("pattern") ? material["pattern"].Text() : "plain";
+    if (!(entry.Has("handMadeArt") && entry["handMadeArt"].Flag())) {
+        DrawTexture(assets + "/" + material["texture"].Text(), pattern, seed);
+        DrawIcon(assets + "/" + entry["icon"].Text(), FromJson(material["baseColor"]), pattern,
+                 material["glossiness"].Number(), seed);
+    }
+    const float spring = slime["springForce"].Number();
+    const assetgen::SquishVoice voice{.pitch = std::clamp(std::sqrt(spring / 60.0f), 0.6f, 1.6f),
+                                      .wetness = std::clamp(1.0f - slime["damping"].Number() / 14.0f, 0.1f, 1.0f),
+                                      .brightness = material["glossiness"].Number(),
+                                      .seed = seed * 7919u};
+    assetgen::SaveWav(assets + "/" + entry["sound"].Text(), assetgen::SynthesizeSquishLoop(voice, 1.5f));
+}
+
+std::size_t Generate(const std::string& assets) {
+    const std::string catalogueFile = assets + "/Data/Slimes.json";
+    const std::string sceneFile = assets + "/Data/MainScene.json";
+    const nlohmann::json catalogue = ReadDataFile(catalogueFile);
+    const nlohmann::json scene = ReadDataFile(sceneFile);
+    const DataNode slimes = DataNode(catalogue, catalogueFile)["slimes"];
+    for (std::size_t i = 0; i < slimes.Size(); ++i) GenerateSlime(assets, slimes[i]);
+    // The user slime's defaults have no id of their own; they are seeded under the name of their files.
+    nlohmann::json userSlime = DataNode(scene, sceneFile)["userSlime"]["defaults"].Json();
+    userSlime["id"] = "user_slime";
+    GenerateSlime(assets, DataNode(userSlime, sceneFile, "userSlime.defaults"));
+    DrawSprites(assets + "/Sprites");
+    DrawAppIcons(assets + "/AppIcon");
+    assetgen::SaveWav(assets + "/Sounds/level_up.wav", assetgen::SynthesizeLevelUp());
+    assetgen::SaveWav(assets + "/Sounds/click.wav", assetgen::SynthesizeClick());
+    return slimes.Size() + 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,45 +197,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string assets = argv[1];
-    std::ifstream file(assets + "/Data/Slimes.json");
-    if (!file) {
-        std::fprintf(stderr, "squish_assetgen: can't read %s/Data/Slimes.json\n", assets.c_str());
+    try {
+        const std::size_t count = Generate(assets);
+        std::printf("squish_assetgen: wrote assets for %zu slimes into %s\n", count, assets.c_str());
+        return 0;
+    } catch (const DataFault& fault) {
+        std::fprintf(stderr, "squish_assetgen: %s: %s%s%s\n", fault.file.c_str(), fault.path.c_str(),
+                     fault.path.empty() ? "" : ": ", fault.what.c_str());
         return 1;
     }
-    const nlohmann::json catalogue = nlohmann::json::parse(file);
-    std::ifstream sceneFile(assets + "/Data/MainScene.json");
-    if (!sceneFile) {
-        std::fprintf(stderr, "squish_assetgen: can't read %s/Data/MainScene.json\n", assets.c_str());
-        return 1;
-    }
-    nlohmann::json entries = catalogue.at("slimes");
-    nlohmann::json userSlime = nlohmann::json::parse(sceneFile).at("userSlime").at("defaults");
-    // The user slime's defaults have no id of their own; they are seeded under the name of their files.
-    userSlime["id"] = "user_slime";
-    entries.push_back(userSlime);
-    for (const auto& entry : entries) {
-        const std::uint32_t seed = SeedOf(entry.at("id").get<std::string>());
-        const auto& material = entry.at("material");
-        const auto& slime = entry.at("slime");
-        const std::string pattern = material.value("pattern", "plain");
-        if (!entry.value("handMadeArt", false)) {
-            DrawTexture(assets + "/" + material.at("texture").get<std::string>(), pattern, seed);
-            DrawIcon(assets + "/" + entry.at("icon").get<std::string>(), FromJson(material.at("baseColor")), pattern,
-                     material.at("glossiness").get<float>(), seed);
-        }
-        const float spring = slime.at("springForce").get<float>();
-        const assetgen::SquishVoice voice{
-            .pitch = std::clamp(std::sqrt(spring / 60.0f), 0.6f, 1.6f),
-            .wetness = std::clamp(1.0f - slime.at("damping").get<float>() / 14.0f, 0.1f, 1.0f),
-            .brightness = material.at("glossiness").get<float>(),
-            .seed = seed * 7919u};
-        assetgen::SaveWav(assets + "/" + entry.at("sound").get<std::string>(),
-                          assetgen::SynthesizeSquishLoop(voice, 1.5f));
-    }
-    DrawSprites(assets + "/Sprites");
-    DrawAppIcons(assets + "/AppIcon");
-    assetgen::SaveWav(assets + "/Sounds/level_up.wav", assetgen::SynthesizeLevelUp());
-    assetgen::SaveWav(assets + "/Sounds/click.wav", assetgen::SynthesizeClick());
-    std::printf("squish_assetgen: wrote assets for %zu slimes into %s\n", entries.size(), assets.c_str());
-    return 0;
 }
