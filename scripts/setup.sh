@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 declare -A groups=(
   [build]="cmake ninja-build g++ pkg-config libsdl2-dev libsqlite3-dev nlohmann-json3-dev libfreetype-dev
            libfontconfig-dev libepoxy-dev libstb-dev libegl-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core"
-  [test]="clang libclang-rt-14-dev clang-format libgtest-dev libgmock-dev libbenchmark-dev
+  [test]="clang libclang-rt-14-dev clang-format libgtest-dev libbenchmark-dev
           desktop-file-utils appstream"
   [package]="dpkg-dev file"
   [web]="emscripten nodejs npm chromium"
