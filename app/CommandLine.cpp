@@ -147,7 +147,8 @@ std::string CommandLine::Usage() {
            "  --print-prefs              print every stored preference and exit\n"
            "  --width W --height H       window or headless screen size (default 1080 x 1920)\n"
            "  --dev                      developer tools: frame-time label, S saves a screenshot\n"
-           "  --version                  print the version and exit\n";
+           "  --help | --version         print this or the version and exit\n"
+           "exit status: 0 done, 1 data that can't be used (the file is named), 2 bad command line, 3 bad script\n";
 }
 
 std::string CommandLine::VersionLine() { return std::string("squish ") + SQUISH_VERSION + "\n"; }
