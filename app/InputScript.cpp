@@ -74,8 +74,10 @@ constexpr std::pair<std::string_view, engine::TouchPhase> phaseNames[] = {
     {"ended", engine::TouchPhase::Ended},
     {"canceled", engine::TouchPhase::Canceled}};
 
-constexpr std::pair<std::string_view, engine::KeyCode> keyNames[] = {{"Escape", engine::KeyCode::Escape},
-                                                                     {"S", engine::KeyCode::S}};
+constexpr std::pair<std::string_view, engine::KeyCode> keyNames[] = {
+    {"Escape", engine::KeyCode::Escape},     {"S", engine::KeyCode::S},         {"Tab", engine::KeyCode::Tab},
+    {"Shift+Tab", engine::KeyCode::BackTab}, {"Enter", engine::KeyCode::Enter}, {"Space", engine::KeyCode::Space},
+    {"Left", engine::KeyCode::Left},         {"Right", engine::KeyCode::Right}};
 
 // The shapes of the file and its actions as the file writes them.
 struct ScriptFields {

@@ -7,11 +7,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Log.h"
 #include "engine/ui/ScrollPositionController.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameEventsSystem.h"
 #include "game/flow/GameController.h"
+#include "game/flow/KeyboardFocus.h"
 #include "game/flow/Popup.h"
 #include "game/flow/PopupController.h"
 #include "game/flow/ReducedMotionSetting.h"
@@ -100,6 +102,12 @@ void DescribeMotion(engine::World& world, json& state) {
     state["settings"]["reducedMotion"] = motion && motion->IsReducedMotionEnabled();
 }
 
+void DescribeFocus(engine::World& world, json& state) {
+    const KeyboardFocus* focus = world.FindObjectOfType<KeyboardFocus>();
+    const engine::Selectable* focused = focus ? focus->Focused() : nullptr;
+    state["focus"] = focused ? json(focused->GetGameObject().Name()) : json(nullptr);
+}
+
 void DescribeToast(engine::World& world, json& state) {
     const ToastMessage* toast = world.FindObjectOfType<ToastMessage>();
     state["toast"] = {{"visible", toast && toast->GetGameObject().ActiveInHierarchy()},
@@ -133,6 +141,7 @@ std::string StateSummary::Describe(engine::World& world) const {
     DescribePickers(world, state);
     DescribeToast(world, state);
     DescribeMotion(world, state);
+    DescribeFocus(world, state);
     return state.dump(2) + "\n";
 }
 

@@ -16,6 +16,7 @@
 #include "game/flow/AnimatorSwitcher.h"
 #include "game/flow/FlowController.h"
 #include "game/flow/GameController.h"
+#include "game/flow/KeyboardFocus.h"
 #include "game/flow/PopupController.h"
 #include "game/flow/ReducedMotionSetting.h"
 #include "game/flow/SoundManager.h"
@@ -29,6 +30,7 @@
 #include "game/services/ScreenShoter.h"
 #include "game/slime/MaterialsController.h"
 #include "game/slime/MeshDeformer.h"
+#include "game/store/StoreScrollView.h"
 
 namespace squish {
 namespace {
@@ -109,6 +111,26 @@ void BuildScreenFit(SceneContext& scene, engine::Canvas& canvas, const SlimeStag
     fit.cards.push_back({&scene.ui.RectOf(beside.card->GetGameObject()), true});
 }
 
+// Last on the canvas, so the ring is drawn over every popup: four thin bars around the focused control.
+void BuildKeyboardFocus(SceneContext& scene, const engine::Canvas& canvas, PopupController& popups,
+                        StoreScrollView& carousel) {
+    UiKit& ui = scene.ui;
+    engine::GameObject& ring = ui.Element("FocusRing", scene.canvas, Placement::Fill());
+    constexpr float Thickness = 8.0f;
+    const Placement bars[] = {{{0, 1}, {1, 1}, {0.5f, 1}, {}, {0, Thickness}},
+                              {{0, 0}, {1, 0}, {0.5f, 0}, {}, {0, Thickness}},
+                              {{0, 0}, {0, 1}, {0, 0.5f}, {}, {Thickness, 0}},
+                              {{1, 0}, {1, 1}, {1, 0.5f}, {}, {Thickness, 0}}};
+    for (const Placement& bar : bars)
+        ui.Panel("FocusRing bar", ring.GetTransform(), bar, ui.Colors().text, "").raycastTarget = false;
+    ring.SetActive(false);
+    auto& focus = scene.world.CreateGameObject("KeyboardFocus").AddComponent<KeyboardFocus>();
+    focus.popups = &popups;
+    focus.carousel = &carousel;
+    focus.ring = &ui.RectOf(ring);
+    focus.canvas = &canvas;
+}
+
 std::vector<AnimatorSwitcher*> BuildSwitchers(SceneContext& scene, const MainScreen& main) {
     std::vector<AnimatorSwitcher*> switchers;
     for (engine::GameObject* button : main.highlightedButtons) {
@@ -177,6 +199,7 @@ void MainScene::Build(engine::World& world) {
     popups.popupsData = {settings.panel.data, pickers.showcase.data, policy.data, main.panel.data,
                          rate.data,           pickers.userSlime.data};
     popups.rootPopupData = main.panel.data;
+    BuildKeyboardFocus(scene, canvas, popups, *pickers.carousel);
 
     flow.popupController = &popups;
     flow.privacyPolicyUrl = tuning.privacyPolicyUrl;

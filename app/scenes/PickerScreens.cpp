@@ -69,12 +69,12 @@ engine::Blueprint CellBlueprint(UiKit& ui, CellLayout layout) {
 
 const CellLayout CarouselCellLayout{.plateAlpha = 0.55f,
                                     .icon = Placement::At({0.5f, 0.5f}, {0, 35}, {120, 120}),
-                                    .title = Placement::At({0.5f, 0}, {0, 40}, {196, 80}),
+                                    .title = Placement::At({0.5f, 0}, {0, 40}, {208, 80}),
                                     .mark = Placement::At({1, 1}, {-22, -22}, {28, 28}),
-                                    .titleSize = 37,
+                                    .titleSize = 36,
                                     .titleAlignment = engine::TextAlignment::Center,
                                     .extent = {CarouselExtent - CarouselCell, 0},
-                                    .scaleOnSelected = 1.12f,
+                                    .scaleOnSelected = 1.06f,
                                     .scaleOnNotSelected = 1.0f,
                                     .reversed = false};
 

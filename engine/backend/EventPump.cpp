@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "engine/scene/World.h"
 #include "engine/services/Application.h"
 
@@ -10,6 +12,26 @@ namespace {
 
 TouchTracker::Source FingerSource(const SDL_TouchFingerEvent& finger) {
     return {static_cast<std::int64_t>(finger.touchId), static_cast<std::int64_t>(finger.fingerId)};
+}
+
+std::optional<KeyCode> KeyOf(const SDL_Keysym& key) {
+    switch (key.sym) {
+        case SDLK_s:
+            return KeyCode::S;
+        case SDLK_TAB:
+            return (key.mod & KMOD_SHIFT) ? KeyCode::BackTab : KeyCode::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Enter;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -49,8 +71,8 @@ void EventPump::Handle(const SDL_Event& event, World& world) {
             if (event.key.repeat) break;
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
                 input.QueueKeyDown(KeyCode::Escape);
-            } else if (event.key.keysym.sym == SDLK_s) {
-                input.QueueKeyDown(KeyCode::S);
+            } else if (const std::optional<KeyCode> key = KeyOf(event.key.keysym)) {
+                input.QueueKeyDown(*key);
             }
             break;
         // Mouse events that SDL makes up from touches are left out: the touches themselves come too.

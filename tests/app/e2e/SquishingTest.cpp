@@ -164,3 +164,56 @@ TEST(Squishing, TheEditorMakesAndSelectsANewSlimeWhoseSlidersChangeThePhysicsLiv
 }
 
 }  // namespace
+
+namespace {
+
+using nlohmann::json;
+using squish::testing::SquishRun;
+
+json Keys(double from, std::initializer_list<const char*> keys) {
+    json steps = json::array();
+    double at = from;
+    for (const char* key : keys) {
+        steps.push_back({{"at", at}, {"key", key}});
+        at += 0.6;
+    }
+    return steps;
+}
+
+TEST(Keyboard, TabWalksTheTopPopupInReadingOrderAndEnterOrSpaceTapsTheFocusedControl) {
+    SquishRun run;
+    json steps = json::array({{{"at", 0.5}, {"tap", "OnAcceptedPolicy"}}});
+    // The gear first; Enter opens the settings, where Tab starts again at the first switch and Shift+Tab wraps
+    // to the last control (close). Closing takes the focus away; Right and Left then step the carousel.
+    for (const json& step : Keys(1.0, {"Tab", "Enter", "Tab", "Space", "Tab", "Shift+Tab", "Shift+Tab", "Enter",
+                                       "Right", "Left", "Left", "Tab"}))
+        steps.push_back(step);
+    ASSERT_EQ(run.Run({{"steps", steps}}, {"--seconds", "9"}), 0) << run.Output();
+    const json state = run.State();
+    EXPECT_EQ(state["sound"]["enabled"], false) << "Space on the sound switch";
+    EXPECT_EQ(state["popups"], json({"Slime"})) << "Enter on close";
+    EXPECT_EQ(state["focus"], "ShowSettings:true");
+    EXPECT_EQ(state["carousel"]["selectedIndex"], 11);
+    EXPECT_NEAR(state["carousel"]["position"].get<double>(), -1.0, 1e-3);
+}
+
+TEST(Keyboard, FocusIsNullAtStartAndLeftAndRightMoveAFocusedSliderByOneStep) {
+    std::vector<double> forces;
+    for (const char* key : {"Right", "Left"}) {
+        SquishRun run;
+        json steps =
+            json::array({{{"at", 0.5}, {"tap", "OnAcceptedPolicy"}}, {{"at", 1.0}, {"tap", "ShowUserSlimeScreen"}}});
+        for (const json& step : Keys(1.6, {"Tab", key})) steps.push_back(step);
+        ASSERT_EQ(run.Run({{"steps", steps}}, {"--seconds", "3.5"}), 0) << run.Output();
+        const json state = run.State();
+        EXPECT_EQ(state["focus"], "forceSettingSlider");
+        forces.push_back(state["deformer"]["currentSlime"]["force"].get<double>());
+    }
+    EXPECT_GT(forces[0], forces[1]);
+
+    SquishRun fresh;
+    ASSERT_EQ(fresh.Run(nullptr, {"--seconds", "0.5"}), 0);
+    EXPECT_TRUE(fresh.State()["focus"].is_null());
+}
+
+}  // namespace
