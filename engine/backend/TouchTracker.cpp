@@ -9,14 +9,35 @@ void TouchTracker::Press(Source source, Vector2 position) {
     for (std::size_t id = 0; id < last; ++id) {
         Contact& contact = contacts[id];
         if (contact.live) continue;
-        contact = Contact{source, position, position, true, true, false, TouchPhase::Ended};
+        contact = Contact{};
+        contact.source = source;
+        contact.position = contact.reported = contact.eventPosition = position;
+        contact.live = contact.began = true;
         return;
     }
 }
 
 void TouchTracker::Move(Source source, Vector2 position) {
     Contact* contact = Find(source);
-    if (contact) contact->position = position;
+    if (!contact) return;
+    contact->position = position;
+    contact->moved = true;
+}
+
+Vector2 TouchTracker::HeldMousePosition(Contact& contact) {
+    if (contact.moved) {
+        const int frames = contact.framesSinceEvent + 1;
+        contact.heldStep = (contact.position - contact.eventPosition) / static_cast<float>(frames);
+        // The frame the event arrived in is not one to fill.
+        contact.holdFrames = frames - 1;
+        contact.eventPosition = contact.position;
+        contact.framesSinceEvent = 0;
+        contact.moved = false;
+        return contact.position;
+    }
+    ++contact.framesSinceEvent;
+    if (contact.framesSinceEvent > contact.holdFrames) return contact.reported;
+    return contact.eventPosition + contact.heldStep * static_cast<float>(contact.framesSinceEvent);
 }
 
 void TouchTracker::Release(Source source, Vector2 position) { End(source, position, TouchPhase::Ended); }
@@ -61,13 +82,17 @@ void TouchTracker::Flush(Input& input) {
             touch.phase = TouchPhase::Began;
             touch.deltaPosition = Vector2::Zero();
             contact.began = false;
+            contact.eventPosition = contact.position;
+            contact.moved = false;
         } else if (contact.ending) {
             touch.phase = contact.endPhase;
             contact.live = false;
         } else {
+            if (contact.source == Mouse) touch.position = HeldMousePosition(contact);
+            touch.deltaPosition = touch.position - contact.reported;
             touch.phase = touch.deltaPosition == Vector2::Zero() ? TouchPhase::Stationary : TouchPhase::Moved;
         }
-        contact.reported = contact.position;
+        contact.reported = touch.position;
         input.QueueTouch(touch);
     }
 }

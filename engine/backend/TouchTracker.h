@@ -14,6 +14,12 @@ namespace engine {
 // and only while that id is free; an id is free again only in the frame after its release was reported, so a
 // touch and the mouse never both drive finger 0 in one frame. A press and its release within one frame are
 // reported as Began then, and Ended in the next frame. Positions are pixels, origin bottom left.
+//
+// A mouse reports a slow drag in fewer events than there are frames, so a frame without an event would read
+// as a resting finger (and stutter the squish sound). While the button is down, the mouse's last movement is
+// held: each frame without an event goes on at the pace of the last event, for as many frames as that event
+// waited for, and then stays where it got to until the next one. The position runs ahead by less than one
+// event's movement at most, and a drag at a steady pace is reported exactly.
 class TouchTracker {
 public:
     // Where a contact comes from: a touch device and its finger, or the mouse.
@@ -44,6 +50,13 @@ private:
         // Released (or canceled) since the last frame; the slot stays taken until that is reported.
         bool ending = false;
         TouchPhase endPhase = TouchPhase::Ended;
+        // The mouse's hold: where its last event put it, its movement per frame since the one before, and
+        // for how many frames that movement goes on.
+        bool moved = false;
+        Vector2 eventPosition;
+        Vector2 heldStep;
+        int holdFrames = 0;
+        int framesSinceEvent = 0;
     };
 
     Contact* Find(Source source);
@@ -51,6 +64,7 @@ private:
     template <typename Self>
     static auto* FindIn(Self& self, Source source);
     void End(Source source, Vector2 position, TouchPhase phase);
+    static Vector2 HeldMousePosition(Contact& contact);
 
     std::array<Contact, Input::MaxTouches> contacts{};
 };

@@ -69,10 +69,11 @@ protected:
         Push(event);
     }
 
-    static void Key(SDL_Keycode key, Uint8 repeat = 0) {
+    static void Key(SDL_Keycode key, Uint8 repeat = 0, Uint16 modifiers = KMOD_NONE) {
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
         event.key.keysym.sym = key;
+        event.key.keysym.mod = modifiers;
         event.key.repeat = repeat;
         Push(event);
     }
@@ -147,6 +148,25 @@ TEST_F(EventPumpTest, MouseIsFingerZeroFromPressThroughDragToRelease) {
     EXPECT_EQ(Frame(), Touches{});
 }
 
+// A unit of the window is two pixels: an event every other frame moving 4 units is 4 pixels a frame.
+TEST_F(EventPumpTest, ASlowMouseDragMovesEveryFrameAndStopsWithinOneEventsMovement) {
+    Button(SDL_MOUSEBUTTONDOWN, 10, 100);
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Began, {21, 199}}}));
+    Motion(14, 100);
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Moved, {29, 199}}}));
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Stationary, {29, 199}}})) << "no pace to hold yet";
+    Motion(18, 100);
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Moved, {37, 199}}}));
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Moved, {41, 199}}})) << "held at the pace of the last event";
+    Motion(22, 100);
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Moved, {45, 199}}}));
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Moved, {49, 199}}}));
+    // The mouse stopped: one held frame ahead of it, then it rests.
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Stationary, {49, 199}}}));
+    Button(SDL_MOUSEBUTTONUP, 22, 100);
+    EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Ended, {45, 199}}}));
+}
+
 TEST_F(EventPumpTest, TouchAndMouseNeverBothDriveFingerZero) {
     // A touch holds finger 0: the mouse press is no second finger 0.
     Finger(SDL_FINGERDOWN, 501, 0.5f, 0.5f);
@@ -199,6 +219,26 @@ TEST_F(EventPumpTest, EscapeBackAndSAreKeyPressesOnceAndClosingTheWindowQuits) {
     Push(quit);
     EXPECT_FALSE(pump.Pump(test.World()));
     EXPECT_TRUE(test.World().QuitRequested());
+}
+
+TEST_F(EventPumpTest, TheKeyboardKeysReachTheirCodesAndShiftTurnsTabBack) {
+    using engine::KeyCode;
+    struct Case {
+        SDL_Keycode key;
+        Uint16 modifiers;
+        KeyCode code;
+    };
+    for (const Case c : {Case{SDLK_TAB, KMOD_NONE, KeyCode::Tab}, Case{SDLK_TAB, KMOD_LSHIFT, KeyCode::BackTab},
+                         Case{SDLK_RETURN, KMOD_NONE, KeyCode::Enter}, Case{SDLK_KP_ENTER, KMOD_NONE, KeyCode::Enter},
+                         Case{SDLK_SPACE, KMOD_NONE, KeyCode::Space}, Case{SDLK_LEFT, KMOD_NONE, KeyCode::Left},
+                         Case{SDLK_RIGHT, KMOD_NONE, KeyCode::Right}}) {
+        Key(c.key, 0, c.modifiers);
+        Frame();
+        for (int code = 0; code < engine::KeyCodeCount; ++code) {
+            EXPECT_EQ(test.World().GetInput().GetKeyDown(static_cast<KeyCode>(code)), code == static_cast<int>(c.code))
+                << SDL_GetKeyName(c.key) << " " << c.modifiers << " as code " << code;
+        }
+    }
 }
 
 TEST_F(EventPumpTest, AWindowMinimizedOrHiddenPutsTheApplicationInTheBackgroundUntilItShowsAgain) {
