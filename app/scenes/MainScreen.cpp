@@ -16,8 +16,8 @@ constexpr float BarRight = 220.0f;
 
 void BuildProgress(SceneContext& scene, engine::Transform& screen, MainScreen& main) {
     UiKit& ui = scene.ui;
-    engine::Image& badge = ui.Panel("LevelBadge", screen, Placement::At({0, 1}, {BadgeX, TopBarY}, {170, 170}),
-                                    ui.Colors().primary, "Sprites/dot.png");
+    engine::Image& badge = ui.Shape("LevelBadge", screen, Placement::At({0, 1}, {BadgeX, TopBarY}, {170, 170}),
+                                    ui.Colors().primary, UiKit::Round, 10);
     badge.raycastTarget = false;
     main.levelLabel = &ui.Label("LevelLabel", badge.GetTransform(), Placement::Fill(), "1", 80, ui.Colors().lightText);
     auto& pop = badge.GetGameObject().AddComponent<engine::Animation>();

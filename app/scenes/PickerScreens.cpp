@@ -49,7 +49,12 @@ engine::Blueprint CellBlueprint(UiKit& ui, CellLayout layout) {
     return [&ui, layout](engine::GameObject& cell) {
         ui.RectOf(cell).Stretch();
         auto& view = cell.AddComponent<StoreItemView>();
-        cell.AddComponent<engine::Image>().color = {1, 1, 1, layout.plateAlpha};
+        // The plate: a card of its own with round corners and a soft shadow.
+        auto& plate = cell.AddComponent<engine::Image>();
+        plate.color = {1, 1, 1, layout.plateAlpha};
+        plate.rounded = true;
+        plate.cornerRadius = 28.0f;
+        plate.shadowSize = 14.0f;
         StoreItemViewData& parts = view.storeItemViewData;
         parts.selectionButton = &cell.AddComponent<engine::Button>();
         ui.AddClickFeedback(*parts.selectionButton);
@@ -57,8 +62,7 @@ engine::Blueprint CellBlueprint(UiKit& ui, CellLayout layout) {
         parts.icon->raycastTarget = false;
         parts.title = &ui.Label("Title", cell.GetTransform(), layout.title, "", layout.titleSize, ui.Colors().text,
                                 layout.titleAlignment);
-        parts.selectionMark =
-            &ui.Panel("Mark", cell.GetTransform(), layout.mark, ui.Colors().primary, "Sprites/dot.png");
+        parts.selectionMark = &ui.Shape("Mark", cell.GetTransform(), layout.mark, ui.Colors().primary, UiKit::Round);
         parts.selectionMark->raycastTarget = false;
         parts.size = layout.extent;
         view.scaleOnSelected = layout.scaleOnSelected;

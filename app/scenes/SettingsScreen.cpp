@@ -39,8 +39,8 @@ void SwitchRow(SceneContext& scene, engine::Transform& card, const SettingsSwitc
                       52, ui.Colors().text, engine::TextAlignment::Left);
     engine::Button& track = ui.Button(row.operation, card, {{1, 1}, {1, 1}, {1, 0.5f}, {-80, y}, {200, 100}}, "",
                                       ui.Colors().track, row.onClick);
-    ui.Panel("Knob", track.GetTransform(), Placement::At({0.5f, 0.5f}, {-40, 0}, {84, 84}), ui.Colors().lightText,
-             "Sprites/dot.png")
+    ui.Shape("Knob", track.GetTransform(), Placement::At({0.5f, 0.5f}, {-40, 0}, {84, 84}), ui.Colors().lightText,
+             UiKit::Round, 6.0f)
         .raycastTarget = false;
     auto& animator = track.GetGameObject().AddComponent<engine::Animator>();
     animator.SetController(scene.animations.settingSwitch);

@@ -29,6 +29,15 @@ engine::Image& UiKit::Panel(const std::string& name, engine::Transform& parent, 
     return image;
 }
 
+engine::Image& UiKit::Shape(const std::string& name, engine::Transform& parent, const Placement& placement,
+                            engine::Color color, float cornerRadius, float shadow) {
+    engine::Image& image = Panel(name, parent, placement, color, "");
+    image.rounded = true;
+    image.cornerRadius = cornerRadius;
+    image.shadowSize = shadow;
+    return image;
+}
+
 engine::Text& UiKit::Label(const std::string& name, engine::Transform& parent, const Placement& placement,
                            const std::string& text, int fontSize, engine::Color color,
                            engine::TextAlignment alignment) {
@@ -50,7 +59,7 @@ engine::Text& UiKit::LocalizedLabel(const std::string& name, engine::Transform& 
 
 engine::Button& UiKit::Button(const std::string& operation, engine::Transform& parent, const Placement& placement,
                               const std::string& captionKey, engine::Color color, std::function<void()> onClick) {
-    engine::Image& face = Panel(operation, parent, placement, color, "Sprites/button.png");
+    engine::Image& face = Shape(operation, parent, placement, color, Round);
     engine::Button& button = face.GetGameObject().AddComponent<engine::Button>();
     button.targetGraphic = &face;
     AddClickFeedback(button);
@@ -68,16 +77,15 @@ void UiKit::AddClickFeedback(engine::Button& button) {
 
 engine::Slider& UiKit::Slider(const std::string& name, engine::Transform& parent, const Placement& placement, float min,
                               float max) {
-    engine::Image& track = Panel(name, parent, placement, palette.track, "Sprites/bar.png");
+    engine::Image& track = Shape(name, parent, placement, palette.track, Round);
     engine::Slider& slider = track.GetGameObject().AddComponent<engine::Slider>();
     slider.targetGraphic = &track;
-    engine::Image& fill =
-        Panel(name + " fill", track.GetTransform(), Placement::Fill(), palette.primary, "Sprites/bar.png");
+    engine::Image& fill = Shape(name + " fill", track.GetTransform(), Placement::Fill(), palette.primary, Round);
     fill.raycastTarget = false;
     engine::GameObject& handleArea = Element(name + " handle area", track.GetTransform(), Placement::Fill());
     const float knob = placement.size.y * 1.6f;
-    engine::Image& handle = Panel(name + " handle", handleArea.GetTransform(),
-                                  Placement::At({0.0f, 0.5f}, {}, {knob, knob}), palette.lightText, "Sprites/dot.png");
+    engine::Image& handle = Shape(name + " handle", handleArea.GetTransform(),
+                                  Placement::At({0.0f, 0.5f}, {}, {knob, knob}), palette.lightText, Round, 8.0f);
     handle.raycastTarget = false;
     slider.fillRect = &RectOf(fill.GetGameObject());
     slider.handleRect = &RectOf(handle.GetGameObject());

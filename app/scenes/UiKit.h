@@ -51,6 +51,12 @@ public:
     engine::GameObject& Element(const std::string& name, engine::Transform& parent, const Placement& placement);
     engine::Image& Panel(const std::string& name, engine::Transform& parent, const Placement& placement,
                          engine::Color color, const std::string& sprite = "Sprites/panel.png");
+    // A panel drawn as a shape at any size: round corners of this radius in canvas units (half the smaller side
+    // or more makes a capsule or a circle), and a soft shadow when `shadow` is above 0.
+    engine::Image& Shape(const std::string& name, engine::Transform& parent, const Placement& placement,
+                         engine::Color color, float cornerRadius, float shadow = 0.0f);
+    // Round enough for any size: a capsule, or a circle on a square.
+    static constexpr float Round = 10000.0f;
     engine::Text& Label(const std::string& name, engine::Transform& parent, const Placement& placement,
                         const std::string& text, int fontSize, engine::Color color,
                         engine::TextAlignment alignment = engine::TextAlignment::Center);

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -15,12 +16,18 @@ constexpr const char* VertexShader = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aOffset;
+layout(location = 4) in vec4 aShape;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out vec2 vOffset;
+out vec4 vShape;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vOffset = aOffset;
+    vShape = aShape;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -28,9 +35,20 @@ void main() {
 constexpr const char* FragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
+in vec2 vOffset;
+in vec4 vShape;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+void main() {
+    vec4 color = texture(uTexture, vUv) * vColor;
+    if (vShape.z >= 0.0) {
+        // The signed distance to a rectangle with round corners, negative inside.
+        vec2 corner = abs(vOffset) - vShape.xy + vShape.z;
+        float distance = length(max(corner, 0.0)) + min(max(corner.x, corner.y), 0.0) - vShape.z;
+        color.a *= clamp(0.5 - distance / vShape.w, 0.0, 1.0);
+    }
+    fragColor = color;
+}
 )";
 
 }  // namespace
@@ -48,7 +66,10 @@ QuadBatch::QuadBatch() : program("quad", VertexShader, FragmentShader) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
-    for (GLuint attribute = 0; attribute < 3; ++attribute) glEnableVertexAttribArray(attribute);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, offsetX)));
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, halfWidth)));
+    for (GLuint attribute = 0; attribute < 5; ++attribute) glEnableVertexAttribArray(attribute);
 
     std::vector<std::uint16_t> indices;
     indices.reserve(MaxQuads * 6);
@@ -109,10 +130,27 @@ void QuadBatch::SetBlending(bool value) {
 void QuadBatch::Add(const Rect& rect, const QuadUv& uv, Color color) {
     if (vertices.size() + 4 > vertices.capacity()) Flush();
     const float x0 = rect.XMin(), y0 = rect.YMin(), x1 = rect.XMax(), y1 = rect.YMax();
-    vertices.push_back({x0, y0, uv.u0, uv.v0, color.r, color.g, color.b, color.a});
-    vertices.push_back({x1, y0, uv.u1, uv.v0, color.r, color.g, color.b, color.a});
-    vertices.push_back({x1, y1, uv.u1, uv.v1, color.r, color.g, color.b, color.a});
-    vertices.push_back({x0, y1, uv.u0, uv.v1, color.r, color.g, color.b, color.a});
+    const Color c = color;
+    vertices.push_back({x0, y0, uv.u0, uv.v0, c.r, c.g, c.b, c.a, 0, 0, 0, 0, -1, 1});
+    vertices.push_back({x1, y0, uv.u1, uv.v0, c.r, c.g, c.b, c.a, 0, 0, 0, 0, -1, 1});
+    vertices.push_back({x1, y1, uv.u1, uv.v1, c.r, c.g, c.b, c.a, 0, 0, 0, 0, -1, 1});
+    vertices.push_back({x0, y1, uv.u0, uv.v1, c.r, c.g, c.b, c.a, 0, 0, 0, 0, -1, 1});
+}
+
+void QuadBatch::AddRounded(const Rect& rect, float radius, float softness, Color color) {
+    if (vertices.size() + 4 > vertices.capacity()) Flush();
+    const float halfWidth = rect.width * 0.5f, halfHeight = rect.height * 0.5f;
+    const float r = std::max(0.0f, std::min({radius, halfWidth, halfHeight}));
+    const float soft = std::max(softness, 0.001f);
+    // The quad reaches half the softness beyond the shape, so the blended edge is drawn whole.
+    const float grow = soft * 0.5f;
+    const float x0 = rect.XMin() - grow, y0 = rect.YMin() - grow, x1 = rect.XMax() + grow, y1 = rect.YMax() + grow;
+    const float hx = halfWidth + grow, hy = halfHeight + grow;
+    const Color c = color;
+    vertices.push_back({x0, y0, 0.5f, 0.5f, c.r, c.g, c.b, c.a, -hx, -hy, halfWidth, halfHeight, r, soft});
+    vertices.push_back({x1, y0, 0.5f, 0.5f, c.r, c.g, c.b, c.a, hx, -hy, halfWidth, halfHeight, r, soft});
+    vertices.push_back({x1, y1, 0.5f, 0.5f, c.r, c.g, c.b, c.a, hx, hy, halfWidth, halfHeight, r, soft});
+    vertices.push_back({x0, y1, 0.5f, 0.5f, c.r, c.g, c.b, c.a, -hx, hy, halfWidth, halfHeight, r, soft});
 }
 
 void QuadBatch::Flush() {

@@ -32,12 +32,19 @@ public:
     void SetClip(const Rect* clip);
     void SetBlending(bool blend);
     void Add(const Rect& rect, const QuadUv& uv, Color color);
+    // A rectangle with round corners of `radius` pixels (held to half its smaller side), its edge blended over
+    // `softness` pixels: one for an antialiased edge, more for a shadow. Drawn with the current texture's
+    // centre, so set the white texture first.
+    void AddRounded(const Rect& rect, float radius, float softness, Color color);
     // Draws what was added; also at every change of state and when the buffer is full.
     void Flush();
 
 private:
+    // `shape` is the pixel's offset from the rectangle's centre, its half size, corner radius and softness;
+    // a negative radius draws the plain textured quad.
     struct Vertex {
         float x, y, u, v, r, g, b, a;
+        float offsetX, offsetY, halfWidth, halfHeight, radius, softness;
     };
 
     GlProgram program;

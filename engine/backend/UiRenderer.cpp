@@ -102,9 +102,26 @@ void UiRenderer::DrawCanvases(World& world, int pixelWidth, int pixelHeight) {
 
 void UiRenderer::DrawImage(const UiDrawItem& item) {
     const auto& image = static_cast<const Image&>(*item.graphic);
+    if (image.rounded) {
+        DrawRounded(image, item);
+        return;
+    }
     const bool textured = image.sprite && image.sprite->texture;
     batch.SetTexture(textured ? textures.Get(image.sprite->texture) : textures.White());
     batch.Add(item.layout.rect, textured ? SpriteUv(*image.sprite) : QuadUv{}, item.color);
+}
+
+void UiRenderer::DrawRounded(const Image& image, const UiDrawItem& item) {
+    batch.SetTexture(textures.White());
+    const float scale = item.layout.pixelScale.y;
+    const Rect& rect = item.layout.rect;
+    const float radius = image.cornerRadius * scale;
+    if (image.shadowSize > 0.0f) {
+        const float spread = image.shadowSize * scale;
+        const Rect shadow{rect.x, rect.y - spread / 3.0f, rect.width, rect.height};
+        batch.AddRounded(shadow, radius, spread, {0.2f, 0.1f, 0.25f, 0.35f * item.color.a});
+    }
+    batch.AddRounded(rect, radius, 1.0f, item.color);
 }
 
 void UiRenderer::DrawText(const UiDrawItem& item) {

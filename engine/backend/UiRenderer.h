@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class Image;
 class QuadBatch;
 class TextRenderer;
 class TextureCache;
@@ -22,6 +23,7 @@ public:
 
 private:
     void DrawImage(const UiDrawItem& item);
+    void DrawRounded(const Image& image, const UiDrawItem& item);
     void DrawText(const UiDrawItem& item);
     void DrawParticles(const UiDrawItem& item);
 

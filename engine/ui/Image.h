@@ -6,10 +6,16 @@
 namespace engine {
 
 // A sprite stretched over its element's rectangle and tinted with the colour; without a sprite, a plain
-// rectangle of the colour.
+// rectangle of the colour. A rounded image is drawn as a shape instead, crisp and antialiased at any size: a
+// rectangle with round corners, which a radius of half its smaller side or more makes a capsule or a circle.
 class Image : public Graphic {
 public:
     SpriteRef sprite;
+    bool rounded = false;
+    // Canvas units.
+    float cornerRadius = 0.0f;
+    // Canvas units a soft shadow spreads around a rounded image, falling a third of that below it; 0 for none.
+    float shadowSize = 0.0f;
 
     GraphicKind Kind() const override { return GraphicKind::Image; }
 };

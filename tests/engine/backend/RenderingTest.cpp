@@ -197,6 +197,37 @@ TEST_F(BackendTest, SpriteFillsItsRectangleUprightAndTinted) {
     }
 }
 
+// A rounded image is a shape, not a stretched sprite: its corners stay clear at any size, its edge blends over a
+// pixel, and a capsule keeps round ends however long it is.
+TEST_F(BackendTest, RoundedImagesAreCrispShapesWithSoftEdgesAndShadows) {
+    test.Load([&](engine::World& world) {
+        AddCamera(world);
+        auto& card = Element(world, Canvas(world), {20, 20, 100, 80}).AddComponent<engine::Image>();
+        card.color = {1, 1, 1, 1};
+        card.rounded = true;
+        card.cornerRadius = 20;
+        card.shadowSize = 12;
+        auto& capsule =
+            Element(world, world.Find("canvas")->GetTransform(), {140, 40, 160, 20}).AddComponent<engine::Image>();
+        capsule.color = {1, 0, 0, 1};
+        capsule.rounded = true;
+        capsule.cornerRadius = 1000;
+    });
+    const engine::FrameImage image = Frame();
+    EXPECT_TRUE(Near(image.At(70, 60), {1, 1, 1})) << "filled inside";
+    EXPECT_TRUE(Near(image.At(70, 98), {1, 1, 1})) << "and right up to a straight edge";
+    EXPECT_TRUE(Near(image.At(22, 98), Background)) << "a round corner leaves the rectangle's corner clear";
+    // A pixel the round corner's arc crosses, about two thirds inside.
+    const Color edge = image.At(26, 94);
+    EXPECT_GT(edge.r, Background.r + 0.3f) << "the edge is blended";
+    EXPECT_LT(edge.r, 0.95f) << "not hard";
+    EXPECT_LT(Brightness(image.At(70, 16)), Brightness(Background)) << "a soft shadow falls below";
+    EXPECT_TRUE(Near(image.At(70, 125), Background)) << "and fades out";
+    EXPECT_TRUE(Near(image.At(220, 50), {1, 0, 0})) << "the capsule's middle";
+    EXPECT_TRUE(Near(image.At(141, 41), Background)) << "its ends are round";
+    EXPECT_TRUE(Near(image.At(150, 50), {1, 0, 0}));
+}
+
 // The box around what differs from the background inside a region of the frame.
 struct Ink {
     int left = INT_MAX, right = -1, bottom = INT_MAX, top = -1;
