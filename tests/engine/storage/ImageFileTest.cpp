@@ -26,6 +26,19 @@ Bytes PngHeader(std::uint32_t width, std::uint32_t height) {
     return bytes;
 }
 
+// An image data chunk of no bytes, checksum and all, after the header.
+Bytes WithEmptyImageData(Bytes png) {
+    AppendBigEndian(png, 0);
+    png.insert(png.end(), {'I', 'D', 'A', 'T'});
+    AppendBigEndian(png, 0);
+    return png;
+}
+
+Bytes Truncated(Bytes bytes, std::size_t dropped) {
+    bytes.resize(bytes.size() - dropped);
+    return bytes;
+}
+
 // A bitmap header claiming 30000 x 30000 pixels: a decoder that knew the format would reserve gigabytes.
 Bytes HugeBitmapHeader() {
     Bytes bytes = {'B', 'M', 0, 0,    0,    0, 0, 0,    0,    0, 54, 0, 0, 0,  40,
@@ -54,7 +67,11 @@ TEST(ImageFile, RefusesOtherFormatsAndOversizedOrBrokenImagesNamingTheSource) {
         {"nothing", {}, "is not a PNG file"},
         {"too wide", PngHeader(100000, 1), "100000 x 1 pixels, larger than 4096 on a side"},
         {"too tall", PngHeader(16, 4097), "16 x 4097 pixels, larger than 4096 on a side"},
-        {"no image data", PngHeader(16, 16), "can't be read"},
+        {"no image data", PngHeader(16, 16), "can't be read: not a readable PNG"},
+        {"a chunk longer than the file", Truncated(PngHeader(2, 2), 1), "is cut short: a chunk of 13 bytes"},
+        {"empty image data", WithEmptyImageData(PngHeader(2, 2)), "has an empty image data chunk"},
+        {"empty image data cut short", Truncated(WithEmptyImageData(PngHeader(2, 2)), 2),
+         "has an empty image data chunk"},
     };
     for (const auto& c : cases) {
         std::string error;
