@@ -11,6 +11,10 @@ if(SQUISH_SANITIZE)
     -fno-sanitize-recover=all)
   target_link_options(squish_options INTERFACE -fsanitize=${SQUISH_SANITIZE})
 endif()
+# Coverage feedback for libFuzzer in every object; only the harnesses link the fuzzer's main.
+if(SQUISH_BUILD_FUZZERS)
+  target_compile_options(squish_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # Collects the sources under a folder, so adding a file never means editing a list.
 function(squish_glob_sources out_var)

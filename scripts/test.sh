@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, checks the formatting and the includes the build can't see, builds and runs every test in stages:
 # the warnings-as-errors build and what it installs, then the suite again under AddressSanitizer with
-# UndefinedBehaviorSanitizer and under ThreadSanitizer. Every stage runs even when an earlier one failed, so
-# one red stage never hides the others; the summary at the end has one line per stage and the script exits
-# non-zero if any stage failed.
+# UndefinedBehaviorSanitizer and under ThreadSanitizer, and the fuzzers for a fixed number of inputs
+# (scripts/fuzz.sh). Every stage runs even when an earlier one failed, so one red stage never hides the
+# others; the summary at the end has one line per stage and the script exits non-zero if any stage failed.
 #
 # Adding a stage is one line at the bottom: `stage NAME COMMAND [ARGS...]`. The command runs with
 # `set -e` in a subshell, its output goes to the console and to build/test-logs/NAME.log, and it may
@@ -84,6 +84,7 @@ stage ci suite ci
 stage install scripts/check-install.sh build/ci
 stage asan with_env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 suite asan
 stage tsan suite tsan
+stage fuzz scripts/fuzz.sh
 
 echo
 echo "test.sh summary (jobs: $jobs)"
