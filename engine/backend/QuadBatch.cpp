@@ -138,6 +138,8 @@ void QuadBatch::Add(const Rect& rect, const QuadUv& uv, Color color) {
 }
 
 void QuadBatch::AddRounded(const Rect& rect, float radius, float softness, Color color) {
+    // An empty shape (a progress bar's fill at 0) shows nothing, not the blended edge of nothing.
+    if (!(rect.width > 0.0f && rect.height > 0.0f)) return;
     if (vertices.size() + 4 > vertices.capacity()) Flush();
     const float halfWidth = rect.width * 0.5f, halfHeight = rect.height * 0.5f;
     const float r = std::max(0.0f, std::min({radius, halfWidth, halfHeight}));
@@ -146,7 +148,10 @@ void QuadBatch::AddRounded(const Rect& rect, float radius, float softness, Color
     const float grow = soft * 0.5f;
     const float x0 = rect.XMin() - grow, y0 = rect.YMin() - grow, x1 = rect.XMax() + grow, y1 = rect.YMax() + grow;
     const float hx = halfWidth + grow, hy = halfHeight + grow;
-    const Color c = color;
+    // A capsule shorter than it is thick (a fill just starting) fades in rather than standing as a sliver.
+    Color c = color;
+    const float thickness = std::min(rect.height, 2.0f * radius);
+    if (rect.width < thickness) c.a *= rect.width / thickness;
     vertices.push_back({x0, y0, 0.5f, 0.5f, c.r, c.g, c.b, c.a, -hx, -hy, halfWidth, halfHeight, r, soft});
     vertices.push_back({x1, y0, 0.5f, 0.5f, c.r, c.g, c.b, c.a, hx, -hy, halfWidth, halfHeight, r, soft});
     vertices.push_back({x1, y1, 0.5f, 0.5f, c.r, c.g, c.b, c.a, hx, hy, halfWidth, halfHeight, r, soft});

@@ -212,6 +212,11 @@ TEST_F(BackendTest, RoundedImagesAreCrispShapesWithSoftEdgesAndShadows) {
         capsule.color = {1, 0, 0, 1};
         capsule.rounded = true;
         capsule.cornerRadius = 1000;
+        auto& empty =
+            Element(world, world.Find("canvas")->GetTransform(), {150, 90, 0.6f, 20}).AddComponent<engine::Image>();
+        empty.color = {1, 0, 0, 1};
+        empty.rounded = true;
+        empty.cornerRadius = 1000;
     });
     const engine::FrameImage image = Frame();
     EXPECT_TRUE(Near(image.At(70, 60), {1, 1, 1})) << "filled inside";
@@ -226,6 +231,8 @@ TEST_F(BackendTest, RoundedImagesAreCrispShapesWithSoftEdgesAndShadows) {
     EXPECT_TRUE(Near(image.At(220, 50), {1, 0, 0})) << "the capsule's middle";
     EXPECT_TRUE(Near(image.At(141, 41), Background)) << "its ends are round";
     EXPECT_TRUE(Near(image.At(150, 50), {1, 0, 0}));
+    for (const int x : {149, 150, 151})
+        EXPECT_TRUE(Near(image.At(x, 100), Background)) << "a fill just starting shows no sliver";
 }
 
 // The box around what differs from the background inside a region of the frame.
