@@ -73,12 +73,12 @@ engine::Blueprint CellBlueprint(UiKit& ui, CellLayout layout) {
 
 const CellLayout CarouselCellLayout{.plateAlpha = 0.55f,
                                     .icon = Placement::At({0.5f, 0.5f}, {0, 35}, {120, 120}),
-                                    .title = Placement::At({0.5f, 0}, {0, 40}, {208, 80}),
+                                    .title = Placement::At({0.5f, 0}, {0, 40}, {214, 80}),
                                     .mark = Placement::At({1, 1}, {-22, -22}, {28, 28}),
                                     .titleSize = 36,
                                     .titleAlignment = engine::TextAlignment::Center,
                                     .extent = {CarouselExtent - CarouselCell, 0},
-                                    .scaleOnSelected = 1.06f,
+                                    .scaleOnSelected = 1.0f,
                                     .scaleOnNotSelected = 1.0f,
                                     .reversed = false};
 
