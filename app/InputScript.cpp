@@ -166,6 +166,11 @@ InputScript::Action ReadQuit(const ScriptValue& value) {
     return InputScript::Quit{};
 }
 
+// Any text, the empty one too: it clears the clipboard.
+InputScript::Action ReadClipboard(const ScriptValue& value) {
+    return InputScript::ClipboardText{value.Read<std::string>()};
+}
+
 // Every action a step can hold: its member name and its reader.
 struct ActionKind {
     std::string_view name;
@@ -175,7 +180,7 @@ struct ActionKind {
 constexpr ActionKind actionKinds[] = {
     {"touch", ReadTouches},         {"drag", ReadDrag}, {"tap", ReadTap},
     {"slider", ReadSlider},         {"cell", ReadCell}, {"key", ReadKey},
-    {"screenshot", ReadScreenshot}, {"quit", ReadQuit},
+    {"screenshot", ReadScreenshot}, {"quit", ReadQuit}, {"clipboard", ReadClipboard},
 };
 
 InputScript::Step ReadStep(const ScriptValue& step, int index) {

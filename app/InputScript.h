@@ -44,8 +44,12 @@ struct InputScript {
         std::string fileName;
     };
     struct Quit {};
+    // Text put on the clipboard, as another program would.
+    struct ClipboardText {
+        std::string text;
+    };
 
-    using Action = std::variant<Touches, Drag, Tap, SliderValue, Cell, Key, Screenshot, Quit>;
+    using Action = std::variant<Touches, Drag, Tap, SliderValue, Cell, Key, Screenshot, Quit, ClipboardText>;
 
     struct Step {
         int index = 0;  // position in the file's "steps" array, for messages

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "engine/services/Clipboard.h"
+
 namespace squish {
 namespace {
 
@@ -103,6 +105,8 @@ bool ScriptRunner::Start(const InputScript::Step& step, engine::World& world, do
                 input.QueueKeyDown(action.key);
             } else if constexpr (std::is_same_v<T, InputScript::Screenshot>) {
                 targets.RequestScreenshot(action.fileName);
+            } else if constexpr (std::is_same_v<T, InputScript::ClipboardText>) {
+                world.Get<engine::Clipboard>().SetText(action.text);
             } else if constexpr (std::is_same_v<T, InputScript::Quit>) {
                 world.RequestQuit();
             }

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Log.h"
+#include "engine/services/Clipboard.h"
 #include "engine/ui/ScrollPositionController.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -25,6 +26,7 @@
 #include "game/slime/SoundSourceController.h"
 #include "game/store/StoreScrollView.h"
 #include "game/store/StoreViewController.h"
+#include "game/store/UserSlimeKeeper.h"
 
 namespace squish {
 namespace {
@@ -97,9 +99,11 @@ void DescribePickers(engine::World& world, json& state) {
         {"position", scroll && scroll->scrollPositionController ? scroll->scrollPositionController->Position() : 0.0f}};
 }
 
-void DescribeMotion(engine::World& world, json& state) {
+void DescribeSettings(engine::World& world, json& state) {
     const ReducedMotionSetting* motion = world.FindObjectOfType<ReducedMotionSetting>();
     state["settings"]["reducedMotion"] = motion && motion->IsReducedMotionEnabled();
+    const UserSlimeKeeper* keeper = world.FindObjectOfType<UserSlimeKeeper>();
+    state["settings"]["keepSlimes"] = keeper && keeper->IsKeeping();
 }
 
 void DescribeFocus(engine::World& world, json& state) {
@@ -140,8 +144,9 @@ std::string StateSummary::Describe(engine::World& world) const {
     DescribeSound(world, state);
     DescribePickers(world, state);
     DescribeToast(world, state);
-    DescribeMotion(world, state);
+    DescribeSettings(world, state);
     DescribeFocus(world, state);
+    state["clipboard"] = world.Get<engine::Clipboard>().GetText();
     return state.dump(2) + "\n";
 }
 

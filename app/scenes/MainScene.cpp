@@ -31,11 +31,14 @@
 #include "game/slime/MaterialsController.h"
 #include "game/slime/MeshDeformer.h"
 #include "game/store/StoreScrollView.h"
+#include "game/store/UserSlimeKeeper.h"
+#include "game/store/UserSlimeScreen.h"
 
 namespace squish {
 namespace {
 
-// Creation steps read each other's results: the catalogue must be registered before the appearance switcher
+// Creation steps read each other's results: the catalogue must be registered before the kept slimes join it
+// and before the appearance switcher
 // applies its first slime, the deformer must listen before that slime is applied, and the popup stack opens its
 // root before the flow runs its launch sequence. Analytics listens before either, so the screens shown before
 // consent are kept and reach the SDK once it is ready.
@@ -44,6 +47,7 @@ void SetExecutionOrder(engine::World& world) {
     world.SetExecutionOrder<ScreenFit>(-50);
     world.SetExecutionOrder<AnalyticsController>(-40);
     world.SetExecutionOrder<GameController>(-30);
+    world.SetExecutionOrder<UserSlimeKeeper>(-25);
     world.SetExecutionOrder<MeshDeformer>(-20);
     world.SetExecutionOrder<MaterialsController>(-10);
     world.SetExecutionOrder<PopupController>(-5);
@@ -174,6 +178,7 @@ void MainScene::Build(engine::World& world) {
     auto& analytics = world.CreateGameObject("AnalyticsController").AddComponent<AnalyticsController>();
     auto& motion = world.CreateGameObject("ReducedMotionSetting").AddComponent<ReducedMotionSetting>();
     motion.celebration = main.celebration;
+    auto& keeper = world.CreateGameObject("UserSlimeKeeper").AddComponent<UserSlimeKeeper>();
     const SettingsScreen settings = SettingsScreen::Build(
         scene,
         {{.operation = "OnSoundToggleClicked",
@@ -188,9 +193,15 @@ void MainScene::Build(engine::World& world) {
          {.operation = "OnReducedMotionToggleClicked",
           .captionKey = "UI_ReducedMotion",
           .onClick = [&motion] { motion.OnReducedMotionToggleClicked(); },
-          .showWith = [&motion](engine::Animator& animator) { motion.toggleAnimator = &animator; }}});
+          .showWith = [&motion](engine::Animator& animator) { motion.toggleAnimator = &animator; }},
+         {.operation = "OnKeepSlimesToggleClicked",
+          .captionKey = "UI_KeepSlimes",
+          .onClick = [&keeper] { keeper.OnKeepSlimesToggleClicked(); },
+          .showWith = [&keeper](engine::Animator& animator) { keeper.toggleKeepSlimesAnimator = &animator; }}});
 
     const PickerScreens pickers = PickerScreens::Build(scene, main, catalogue);
+    keeper.editor = pickers.editor;
+    pickers.editor->keeper = &keeper;
     const PopupPanel policy = PolicyScreen::Build(scene);
     const PopupPanel rate = RateScreen::Build(scene);
     BuildScreenFit(scene, canvas, stage, main, {&settings.panel, &pickers.showcase, &policy, &rate}, pickers.userSlime);

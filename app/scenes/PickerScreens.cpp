@@ -178,38 +178,87 @@ PopupPanel BuildShowcase(SceneContext& scene) {
     return panel;
 }
 
-PopupPanel BuildUserSlime(SceneContext& scene) {
+// The editor's controls: the feel sliders down the left, the look down the right, the code buttons across.
+constexpr float EditorColumn = 235;
+constexpr float EditorRowStep = 160;
+
+struct SliderRow {
+    const char* name;
+    const char* labelKey;
+    float min;
+    float max;
+    engine::Slider** slot;
+};
+
+void SliderColumn(UiKit& ui, engine::Transform& card, float x, std::initializer_list<SliderRow> rows) {
+    float y = -190;
+    for (const SliderRow& row : rows) {
+        ui.LocalizedLabel(std::string(row.name) + " label", card, Placement::At({0.5f, 1}, {x, y}, {440, 56}),
+                          row.labelKey, 40, ui.Colors().text, engine::TextAlignment::Left);
+        *row.slot = &ui.Slider(row.name, card, Placement::At({0.5f, 1}, {x, y - 65}, {440, 44}), row.min, row.max);
+        y -= EditorRowStep;
+    }
+}
+
+void PatternButtons(UiKit& ui, engine::Transform& card, UserSlimeScreen& screen) {
+    const struct {
+        engine::SurfacePattern pattern;
+        const char* captionKey;
+    } patterns[] = {{engine::SurfacePattern::Plain, "UI_PatternPlain"},
+                    {engine::SurfacePattern::Swirl, "UI_PatternSwirl"},
+                    {engine::SurfacePattern::Glitter, "UI_PatternGlitter"},
+                    {engine::SurfacePattern::Beads, "UI_PatternBeads"}};
+    int slot = 0;
+    for (const auto& [pattern, captionKey] : patterns) {
+        const engine::Vector2 at{EditorColumn + (slot % 2 ? 112.0f : -112.0f), -505.0f - 115.0f * (slot / 2)};
+        ui.Button("SetPattern:" + engine::EnumToString(pattern), card, Placement::At({0.5f, 1}, at, {210, 100}),
+                  captionKey, ui.Colors().secondary, [&screen, pattern = pattern] { screen.SetPattern(pattern); });
+        ++slot;
+    }
+}
+
+void CodeButtons(UiKit& ui, engine::Transform& card, UserSlimeScreen& screen, FlowController& flow) {
+    const auto button = [&](const char* operation, const char* captionKey, float x, std::function<void()> run) {
+        ui.Button(operation, card, Placement::At({0.5f, 0}, {x, 270}, {290, 110}), captionKey, ui.Colors().secondary,
+                  std::move(run));
+    };
+    button("CopySlimeCode", "UI_CopySlimeCode", -310, [&screen] { screen.CopySlimeCode(); });
+    button("PasteSlimeCode", "UI_PasteSlimeCode", 0, [&screen] { screen.PasteSlimeCode(); });
+    // Nothing is left to edit once the slime is gone.
+    button("DeleteUserSlime", "UI_DeleteUserSlime", 310, [&screen, &flow] {
+        screen.DeleteUserSlime();
+        flow.Close();
+    });
+}
+
+PopupPanel BuildUserSlime(SceneContext& scene, UserSlimeScreen*& editor) {
     UiKit& ui = scene.ui;
     FlowController& flow = scene.flow;
     const UserSlimeFile& tuning = scene.tuning.userSlime;
     // The editor sits low on the screen, so the slime it tunes stays in view above it.
     PopupPanel panel = PopupPanel::Create(ui, scene.animations, scene.canvas, PopupTitle::UserSlime,
-                                          Placement::At({0.5f, 0}, {0, 560}, {1000, 1060}), "UI_MakeSlime", 0.08f);
+                                          Placement::At({0.5f, 0}, {0, 610}, {1000, 1160}), "UI_MakeSlime", 0.08f);
     engine::Transform& card = *panel.card;
     auto& screen = panel.data.popup->GetGameObject().AddComponent<UserSlimeScreen>();
+    editor = &screen;
     const SlimeDataRef defaults = CatalogueAssets::Entry(tuning.defaults, scene.assets);
     screen.defaultSlimeSettings = defaults->slime;
     screen.defaultSlimeView = defaults->storeItemViewData;
     screen.defaultSlimeSound = defaults->soundData;
-    struct Row {
-        const char* name;
-        const char* labelKey;
-        const SliderRangeFile& range;
-        engine::Slider** slot;
-    };
-    const Row rows[] = {
-        {"forceSettingSlider", "UI_Force", tuning.force, &screen.forceSettingSlider},
-        {"springForceSettingSlider", "UI_SpringForce", tuning.springForce, &screen.springForceSettingSlider},
-        {"dampingSettingSlider", "UI_Damping", tuning.damping, &screen.dampingSettingSlider},
-        {"bumpinessSettingSlider", "UI_Bumpiness", tuning.bumpiness, &screen.bumpinessSettingSlider}};
-    float y = -190;
-    for (const Row& row : rows) {
-        ui.LocalizedLabel(std::string(row.name) + " label", card, Placement::At({0.5f, 1}, {0, y}, {760, 60}),
-                          row.labelKey, 44, ui.Colors().text, engine::TextAlignment::Left);
-        *row.slot =
-            &ui.Slider(row.name, card, Placement::At({0.5f, 1}, {0, y - 75}, {760, 44}), row.range.min, row.range.max);
-        y -= 185;
-    }
+    screen.defaultSlimeId = scene.tuning.defaultSlimeId;
+    SliderColumn(
+        ui, card, -EditorColumn,
+        {{"forceSettingSlider", "UI_Force", tuning.force.min, tuning.force.max, &screen.forceSettingSlider},
+         {"springForceSettingSlider", "UI_SpringForce", tuning.springForce.min, tuning.springForce.max,
+          &screen.springForceSettingSlider},
+         {"dampingSettingSlider", "UI_Damping", tuning.damping.min, tuning.damping.max, &screen.dampingSettingSlider},
+         {"bumpinessSettingSlider", "UI_Bumpiness", tuning.bumpiness.min, tuning.bumpiness.max,
+          &screen.bumpinessSettingSlider}});
+    SliderColumn(ui, card, EditorColumn,
+                 {{"hueSettingSlider", "UI_Hue", 0, 1, &screen.hueSettingSlider},
+                  {"lightnessSettingSlider", "UI_Lightness", 0, 1, &screen.lightnessSettingSlider}});
+    PatternButtons(ui, card, screen);
+    CodeButtons(ui, card, screen, flow);
     ui.Button("Close", card, Placement::At({0.5f, 0}, {0, 110}, {420, 120}), "UI_Close", ui.Colors().primary,
               [&flow] { flow.Close(); });
     return panel;
@@ -225,7 +274,7 @@ PickerScreens PickerScreens::Build(SceneContext& scene, const MainScreen& main, 
     for (const SlimeDataRef& entry : catalogue.slimes)
         if (entry->idData.id == scene.tuning.defaultSlimeId) controller.defaultSlimeData = entry.get();
     pickers.showcase = BuildShowcase(scene);
-    pickers.userSlime = BuildUserSlime(scene);
+    pickers.userSlime = BuildUserSlime(scene, pickers.editor);
     return pickers;
 }
 

@@ -6,15 +6,17 @@
 #include "game/slime/SlimesData.h"
 
 class StoreScrollView;
+class UserSlimeScreen;
 
 namespace squish {
 
 // The slime pickers: the carousel on the main screen, the paged showcase popup, and the user slime editor
-// popup with its four sliders.
+// popup with its feel and look controls and its code buttons.
 struct PickerScreens {
     PopupPanel showcase;
     PopupPanel userSlime;
     StoreScrollView* carousel = nullptr;
+    UserSlimeScreen* editor = nullptr;
 
     static PickerScreens Build(SceneContext& scene, const MainScreen& main, SlimesData& catalogue);
 };

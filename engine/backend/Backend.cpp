@@ -13,12 +13,14 @@
 #include "engine/backend/GlWindow.h"
 #include "engine/backend/QuadBatch.h"
 #include "engine/backend/SceneRenderer.h"
+#include "engine/backend/SystemClipboard.h"
 #include "engine/backend/TextRenderer.h"
 #include "engine/backend/TextureCache.h"
 #include "engine/backend/UiRenderer.h"
 #include "engine/scene/EngineError.h"
 #include "engine/scene/World.h"
 #include "engine/services/Application.h"
+#include "engine/services/Clipboard.h"
 #include "engine/services/ScreenCapture.h"
 
 namespace engine {
@@ -87,6 +89,7 @@ struct Backend::Parts {
     SceneRenderer scene;
     UiRenderer ui;
     std::optional<AudioDevice> sound;
+    SystemClipboard clipboard;
     std::vector<std::function<void(const FrameImage&)>> captures;
     FrameImage captured;
 };
@@ -95,12 +98,17 @@ Backend::Backend(World& world, const BackendSettings& settings)
     : world(world), parts(std::make_unique<Parts>(settings)) {
     KeepLargeAllocations();
     if (settings.sound) parts->sound.emplace(world.Get<AudioMixer>());
+    // A headless run keeps its clipboard in memory, apart from the desktop's.
+    if (!parts->window.Headless()) world.Get<Clipboard>().Connect(&parts->clipboard);
     FollowWindowSize();
     if (const float dpi = parts->window.Dpi(); dpi > 0.0f) world.GetScreen().SetDpi(dpi);
     world.SetRenderer(this);
 }
 
-Backend::~Backend() { world.SetRenderer(nullptr); }
+Backend::~Backend() {
+    if (!parts->window.Headless()) world.Get<Clipboard>().Connect(nullptr);
+    world.SetRenderer(nullptr);
+}
 
 bool Backend::PumpEvents() {
     FollowWindowSize();

@@ -12,8 +12,8 @@ namespace engine {
 class World;
 
 // The runtime under a world: a window (or, headless, SDL's offscreen surface) with an OpenGL context, the
-// renderer of the world's frames, the event pump and the sound output. A window holds to the frame rate the
-// world's Application targets, on top of vsync; a headless run presents at once. One frame:
+// renderer of the world's frames, the event pump, the sound output and, in a window, the desktop's clipboard. A window
+// holds to the frame rate the world's Application targets, on top of vsync; a headless run presents at once. One frame:
 //     backend.PumpEvents();      // this frame's touches and keys, queued on the world's input
 //     world.RunFrame(seconds);   // updates, then draws through the backend and presents
 // Create the backend after the world and destroy it before; only one exists at a time.

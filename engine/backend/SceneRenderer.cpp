@@ -30,6 +30,9 @@ void main() {
 }
 )";
 
+// Kept to what GLSL ES 3.00 (WebGL2) and desktop GLSL 3.30 share. The patterns are drawn from the texture
+// coordinates, with the screen-space derivative of each edge as its antialiasing width, so they are crisp at
+// any size: 1 swirl, 2 glitter, 3 beads, anything else plain.
 constexpr const char* FragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -43,15 +46,67 @@ uniform vec4 uRimColor;
 uniform float uRimPower;
 uniform bool uHasTexture;
 uniform sampler2D uTexture;
+uniform int uPattern;
+uniform vec3 uPatternColor;
 out vec4 fragColor;
+
+float Hash(vec2 cell) { return fract(sin(dot(cell, vec2(127.1, 311.7))) * 43758.5453); }
+
+float Edge(float edge, float value) {
+    float width = max(fwidth(value), 1e-4);
+    return smoothstep(edge - width, edge + width, value);
+}
+
+// Two arms winding out from the middle.
+float Swirl(vec2 uv) {
+    vec2 p = uv - 0.5;
+    float band = sin(atan(p.y, p.x) * 2.0 + length(p) * 30.0);
+    return Edge(0.35, band);
+}
+
+// Round beads set in offset rows; the return is coverage, the bead's own shading goes in `shade`.
+float Beads(vec2 uv, out float shade) {
+    vec2 grid = uv * 16.0;
+    grid.x += 0.5 * mod(floor(grid.y), 2.0);
+    vec2 inCell = fract(grid) - 0.5;
+    shade = 1.0 - 0.6 * clamp(length(inCell - vec2(-0.12, 0.12)) / 0.32, 0.0, 1.0);
+    return 1.0 - Edge(0.32, length(inCell));
+}
+
+// Sparse flakes, each lit when it faces somewhere between the light and the eye, so they twinkle as the
+// slime dents.
+float Glitter(vec2 uv, vec3 normal, vec3 halfway) {
+    vec2 grid = uv * 70.0;
+    vec2 cell = floor(grid);
+    float chance = Hash(cell);
+    if (chance < 0.72) return 0.0;
+    vec2 centre = vec2(Hash(cell + 17.0), Hash(cell + 41.0)) * 0.5 + 0.25;
+    float flake = 1.0 - Edge(0.16, length(fract(grid) - centre));
+    float tilt = Hash(cell + 73.0) * 6.2831;
+    vec3 facing = normalize(normal + 0.45 * vec3(cos(tilt), sin(tilt), 0.0));
+    float glint = pow(max(dot(facing, halfway), 0.0), 8.0);
+    return flake * (0.35 + 1.6 * glint);
+}
+
 void main() {
     vec3 toEye = normalize(uCameraPosition - vWorld);
     vec3 normal = normalize(vNormal);
     // Seen from behind (the far side of a thin sheet), the surface faces the eye all the same.
     if (dot(normal, toEye) < 0.0) normal = -normal;
+    vec3 halfway = normalize(uLightDirection + toEye);
     vec4 base = uBaseColor;
     // Texture coordinates count v from the image's bottom row; its rows are stored from the top.
     if (uHasTexture) base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+    float sparkle = 0.0;
+    if (uPattern == 1) {
+        base.rgb = mix(base.rgb, uPatternColor, 0.7 * Swirl(vUv));
+    } else if (uPattern == 2) {
+        sparkle = Glitter(vUv, normal, halfway);
+    } else if (uPattern == 3) {
+        float shade;
+        float bead = Beads(vUv, shade);
+        base.rgb = mix(base.rgb, uPatternColor * shade, bead);
+    }
 
     const float wrap = 0.4;
     float diffuse = max((dot(normal, uLightDirection) + wrap) / (1.0 + wrap), 0.0);
@@ -59,7 +114,6 @@ void main() {
     vec3 ambient = mix(vec3(0.22), vec3(0.38), normal.y * 0.5 + 0.5);
 
     float shininess = exp2(2.0 + 9.0 * clamp(uGlossiness, 0.0, 1.0));
-    vec3 halfway = normalize(uLightDirection + toEye);
     float facing = 1.0 - max(dot(normal, toEye), 0.0);
     // A wet surface reflects more at grazing angles.
     float fresnel = 0.7 + 0.3 * pow(facing, 5.0);
@@ -67,6 +121,8 @@ void main() {
     float rim = pow(facing, max(uRimPower, 0.01));
 
     vec3 color = base.rgb * (ambient + 0.8 * diffuse) + uSpecularColor * highlight + uRimColor.rgb * uRimColor.a * rim;
+    // Glitter catches the light itself rather than taking the body's colour.
+    color += uPatternColor * sparkle;
     fragColor = vec4(color, base.a);
 }
 )";
@@ -108,6 +164,8 @@ SceneRenderer::SceneRenderer(TextureCache& textures)
     rimPower = program.Uniform("uRimPower");
     hasTexture = program.Uniform("uHasTexture");
     texture = program.Uniform("uTexture");
+    pattern = program.Uniform("uPattern");
+    patternColor = program.Uniform("uPatternColor");
 }
 
 void SceneRenderer::Render(World& world, int pixelWidth, int pixelHeight) {
@@ -175,6 +233,8 @@ void SceneRenderer::SetMaterial(const Material& material) {
     glUniform4f(rimColor, material.rimColor.r, material.rimColor.g, material.rimColor.b, material.rimColor.a);
     glUniform1f(rimPower, material.rimPower);
     glUniform1i(hasTexture, material.texture ? 1 : 0);
+    glUniform1i(pattern, static_cast<int>(material.pattern));
+    glUniform3f(patternColor, material.patternColor.r, material.patternColor.g, material.patternColor.b);
     if (material.texture) glBindTexture(GL_TEXTURE_2D, textures.Get(material.texture));
 }
 

@@ -11,9 +11,9 @@ class World;
 
 // Draws every shown mesh renderer through every enabled camera, in the order they were enabled, the first
 // camera clearing the screen to its background. One shader serves every material: a base colour times the
-// optional texture, lit by a fixed key light with wrapped diffuse (light seeps past the terminator, as into a
-// soft, translucent body), a glossy highlight whose size follows the glossiness, and a rim light at the
-// silhouette. Opaque surfaces first, then those whose base colour lets light through, blended.
+// optional texture under a drawn pattern, lit by a fixed key light with wrapped diffuse (light seeps past the
+// terminator, as into a soft, translucent body), a glossy highlight whose size follows the glossiness, and a rim light
+// at the silhouette. Opaque surfaces first, then those whose base colour lets light through, blended.
 class SceneRenderer {
 public:
     explicit SceneRenderer(TextureCache& textures);
@@ -29,7 +29,7 @@ private:
     MeshCache meshes;
     GlProgram program;
     int model, viewProjection, normalMatrix, cameraPosition, lightDirection;
-    int baseColor, specularColor, glossiness, rimColor, rimPower, hasTexture, texture;
+    int baseColor, specularColor, glossiness, rimColor, rimPower, hasTexture, texture, pattern, patternColor;
 };
 
 }  // namespace engine

@@ -5,11 +5,17 @@
 
 #include "engine/math/Color.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/EnumName.h"
 
 namespace engine {
 
-// How a surface is shaded: a base colour (times the texture, when there is one), a specular highlight whose
-// sharpness is the gloss, and a rim light towards the silhouette. Shared by reference between renderers.
+// A pattern the shader draws over the base colour from the surface's texture coordinates, so it needs no
+// image and stays sharp at any size.
+SQUISH_ENUM(SurfacePattern, Plain = 0, Swirl = 1, Glitter = 2, Beads = 3)
+
+// How a surface is shaded: a base colour (times the texture, when there is one) with a drawn pattern over it, a
+// specular highlight whose sharpness is the gloss, and a rim light towards the silhouette. Shared by reference
+// between renderers.
 struct Material {
     std::string name;
     Color baseColor = Color::White();
@@ -20,6 +26,9 @@ struct Material {
     // Larger values keep the rim light closer to the silhouette.
     float rimPower = 3.0f;
     TextureRef texture;
+    SurfacePattern pattern = SurfacePattern::Plain;
+    // The colour of the pattern's strokes, sparkles or beads.
+    Color patternColor = Color::White();
 };
 
 using MaterialRef = std::shared_ptr<const Material>;

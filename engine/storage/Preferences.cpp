@@ -326,6 +326,7 @@ bool Preferences::PrepareStatements(Fault& fault) {
         {&select, "SELECT value FROM preferences WHERE key = ?1 AND kind = ?2"},
         {&exists, "SELECT 1 FROM preferences WHERE key = ?1"},
         {&listAll, "SELECT key, kind, value FROM preferences ORDER BY key"},
+        {&remove, "DELETE FROM preferences WHERE key = ?1"},
     };
     for (const auto& [statement, sql] : statements) {
         const int code = sqlite3_prepare_v2(db, sql, -1, statement, nullptr);
@@ -354,7 +355,7 @@ bool Preferences::Failed(Fault& fault, const std::string& what, int code) const 
 }
 
 void Preferences::Disconnect() {
-    for (sqlite3_stmt** statement : {&insert, &select, &exists, &listAll}) {
+    for (sqlite3_stmt** statement : {&insert, &select, &exists, &listAll, &remove}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
@@ -425,6 +426,25 @@ bool Preferences::HasKey(std::string_view key) const {
     const StatementUse use(exists);
     BindText(exists, 1, key);
     return sqlite3_step(exists) == SQLITE_ROW;
+}
+
+void Preferences::Remove(std::initializer_list<std::string_view> keys) {
+    if (!remove) return;
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return ReportFailure("can't start removing keys");
+    for (const std::string_view key : keys) {
+        const StatementUse use(remove);
+        BindText(remove, 1, key);
+        if (sqlite3_step(remove) != SQLITE_DONE) {
+            ReportFailure("can't remove '" + std::string(key) + "'");
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return;
+        }
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        ReportFailure("can't remove keys");
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 std::vector<PreferenceEntry> Preferences::List() const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -60,6 +61,8 @@ public:
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     bool HasKey(std::string_view key) const;
+    // Removes the keys in one committed transaction: a kill leaves all of them or none. Absent keys are skipped.
+    void Remove(std::initializer_list<std::string_view> keys);
 
     // Every stored value, sorted by key (byte order).
     std::vector<PreferenceEntry> List() const;
@@ -102,6 +105,7 @@ private:
     sqlite3_stmt* select = nullptr;
     sqlite3_stmt* exists = nullptr;
     sqlite3_stmt* listAll = nullptr;
+    sqlite3_stmt* remove = nullptr;
 };
 
 const char* PreferenceKindName(PreferenceKind kind);

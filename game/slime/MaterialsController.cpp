@@ -8,6 +8,7 @@
 namespace {
 
 using SelectionChannel = GameEventsSystem<StoreEvent, std::string>;
+using UserSlimeChannel = GameEventsSystem<UserSlimeKey, Slime>;
 
 }  // namespace
 
@@ -15,11 +16,20 @@ void MaterialsController::Awake() {
     UpdateMaterialWithSlimeId(idOfFirstSlime);
     SelectionChannel::Instance().Subscribe<&MaterialsController::UpdateMaterialWithSlimeId>(
         StoreEvent::ItemHasBeenSelected, this);
+    UserSlimeChannel::Instance().Subscribe<&MaterialsController::ShowUserSlimeLook>(
+        UserSlimeKey::UpdatedUserSlimeSettings, this);
 }
 
 void MaterialsController::OnDestroy() {
     SelectionChannel::Instance().UnSubscribe<&MaterialsController::UpdateMaterialWithSlimeId>(
         StoreEvent::ItemHasBeenSelected, this);
+    UserSlimeChannel::Instance().UnSubscribe<&MaterialsController::ShowUserSlimeLook>(
+        UserSlimeKey::UpdatedUserSlimeSettings, this);
+}
+
+void MaterialsController::ShowUserSlimeLook(const Slime& settings) {
+    if (!settings.material || !meshRenderer || meshRenderer->SharedMaterial() == settings.material) return;
+    meshRenderer->SetSharedMaterials({settings.material});
 }
 
 void MaterialsController::UpdateMaterialWithSlimeId(const std::string& id) {

@@ -5,9 +5,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/CallbackList.h"
 #include "engine/scene/Component.h"
+#include "game/slime/Slime.h"
 
 // Puts the selected slime's material on the slime's renderer and then tells its listeners (the mesh deformer)
-// the slime's id. A slime without a material changes nothing, and nobody is told.
+// the slime's id. A slime without a material changes nothing, and nobody is told. The user slime being edited
+// shows its new look as it changes.
 class MaterialsController : public engine::Component {
 public:
     engine::MeshRenderer* meshRenderer = nullptr;
@@ -23,4 +25,6 @@ protected:
 
 private:
     void UpdateMaterialWithSlimeId(const std::string& id);
+    // The editor's look goes on at once, as its sliders move; the deformer, not told, keeps the mesh as it is.
+    void ShowUserSlimeLook(const Slime& settings);
 };

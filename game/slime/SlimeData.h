@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/DataAsset.h"
 #include "game/slime/Slime.h"
+#include "game/slime/SlimeLook.h"
 
 // A slime's unique identifier: the key of every lookup and the payload of a selection.
 struct IdData {
@@ -36,6 +38,10 @@ public:
     IdData idData;
     StoreItemViewVisualData storeItemViewData;
     SoundData soundData;
+    // A user slime's own look, which its material draws; none keeps the designer's material.
+    std::optional<SlimeLook> look;
+    // A user slime the user changed (a slider moved, a look picked, a code pasted): only these are kept.
+    bool changedByUser = false;
 };
 
 using SlimeDataRef = std::shared_ptr<SlimeData>;

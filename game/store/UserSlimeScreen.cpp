@@ -1,15 +1,22 @@
 #include "game/store/UserSlimeScreen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/scene/EngineError.h"
+#include "engine/scene/World.h"
+#include "engine/services/Clipboard.h"
 #include "engine/services/Uuid.h"
 #include "engine/ui/Slider.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameDataRepository.h"
 #include "game/core/GameEventsSystem.h"
+#include "game/core/LocalizationManager.h"
 #include "game/flow/GameController.h"
 #include "game/slime/SkinsDataProducer.h"
+#include "game/slime/SlimeLookMaterial.h"
+#include "game/store/StoreData.h"
+#include "game/store/UserSlimeKeeper.h"
 
 namespace {
 
@@ -20,6 +27,31 @@ engine::Slider& Required(engine::Slider* slider) {
     return *slider;
 }
 
+// Held to the slider's range, whichever way round it runs; a missing slider holds nothing back.
+float Clamped(const engine::Slider* slider, float value) {
+    if (!slider) return value;
+    const float low = std::min(slider->MinValue(), slider->MaxValue());
+    const float high = std::max(slider->MinValue(), slider->MaxValue());
+    return std::clamp(value, low, high);
+}
+
+const char* FaultKey(RecipeFault fault) {
+    switch (fault) {
+        case RecipeFault::Incomplete:
+            return "UI_SlimeCodeIncomplete";
+        case RecipeFault::NewerVersion:
+            return "UI_SlimeCodeNewer";
+        case RecipeFault::NotACode:
+        case RecipeFault::None:
+            break;
+    }
+    return "UI_SlimeCodeBad";
+}
+
+void RaiseUpdateScroll() {
+    GameEventsSystem<StoreViewControllerEvent, bool>::Instance().Raise(StoreViewControllerEvent::UpdateScroll, true);
+}
+
 }  // namespace
 
 void UserSlimeScreen::Start() {
@@ -27,6 +59,8 @@ void UserSlimeScreen::Start() {
     Required(springForceSettingSlider).onValueChanged.Add<&UserSlimeScreen::OnSpringForceChanged>(this);
     Required(dampingSettingSlider).onValueChanged.Add<&UserSlimeScreen::OnDampingForceChanged>(this);
     Required(bumpinessSettingSlider).onValueChanged.Add<&UserSlimeScreen::OnBumpinessForceChanged>(this);
+    if (hueSettingSlider) hueSettingSlider->onValueChanged.Add<&UserSlimeScreen::OnHueChanged>(this);
+    if (lightnessSettingSlider) lightnessSettingSlider->onValueChanged.Add<&UserSlimeScreen::OnLightnessChanged>(this);
 }
 
 void UserSlimeScreen::Setup() {
@@ -46,11 +80,15 @@ void UserSlimeScreen::Setup() {
 
     GameEventsSystem<StoreEvent, std::string>::Instance().Raise(StoreEvent::ItemHasBeenSelected,
                                                                 currentSlimeData->idData.id);
-    // Through the ordinary setter: listeners already attached hear the defaults as if the user moved them.
+    // Through the ordinary setter: listeners already attached hear the defaults as if the user moved them. That
+    // is not a change by the user, so a slime left as it was made is not kept.
+    settingControls = true;
     Required(forceSettingSlider).SetValue(defaultSlimeSettings.force);
     Required(springForceSettingSlider).SetValue(defaultSlimeSettings.springForce);
     Required(dampingSettingSlider).SetValue(defaultSlimeSettings.damping);
     Required(bumpinessSettingSlider).SetValue(defaultSlimeSettings.bumpiness);
+    ShowLookControls(DesignerLook());
+    settingControls = false;
 }
 
 void UserSlimeScreen::OnForceChanged(float newValue) { Edit(&Slime::force, newValue); }
@@ -58,9 +96,138 @@ void UserSlimeScreen::OnSpringForceChanged(float newValue) { Edit(&Slime::spring
 void UserSlimeScreen::OnDampingForceChanged(float newValue) { Edit(&Slime::damping, newValue); }
 void UserSlimeScreen::OnBumpinessForceChanged(float newValue) { Edit(&Slime::bumpiness, newValue); }
 
+void UserSlimeScreen::OnHueChanged(float newValue) {
+    ChangeLook([newValue](SlimeLook& look) { look.hue = newValue; });
+}
+
+void UserSlimeScreen::OnLightnessChanged(float newValue) {
+    ChangeLook([newValue](SlimeLook& look) { look.lightness = newValue; });
+}
+
+void UserSlimeScreen::SetPattern(engine::SurfacePattern pattern) {
+    ChangeLook([pattern](SlimeLook& look) { look.pattern = pattern; });
+}
+
+void UserSlimeScreen::CopySlimeCode() {
+    if (!currentSlimeData) return;
+    GetWorld().Get<engine::Clipboard>().SetText(RecipeOf(*currentSlimeData).Encode());
+    Toast("UI_SlimeCodeCopied");
+}
+
+void UserSlimeScreen::PasteSlimeCode() {
+    if (!currentSlimeData) return;
+    const DecodedRecipe decoded = SlimeRecipe::Decode(GetWorld().Get<engine::Clipboard>().GetText());
+    if (decoded.fault != RecipeFault::None) return Toast(FaultKey(decoded.fault));
+    const SlimeRecipe& recipe = decoded.recipe;
+    Slime& slime = currentSlimeData->slime;
+    slime.force = Clamped(forceSettingSlider, recipe.force);
+    slime.springForce = Clamped(springForceSettingSlider, recipe.springForce);
+    slime.damping = Clamped(dampingSettingSlider, recipe.damping);
+    slime.bumpiness = Clamped(bumpinessSettingSlider, recipe.bumpiness);
+    ShowLook(*currentSlimeData, recipe.look);
+
+    settingControls = true;
+    Required(forceSettingSlider).SetValueWithoutNotify(slime.force);
+    Required(springForceSettingSlider).SetValueWithoutNotify(slime.springForce);
+    Required(dampingSettingSlider).SetValueWithoutNotify(slime.damping);
+    Required(bumpinessSettingSlider).SetValueWithoutNotify(slime.bumpiness);
+    ShowLookControls(recipe.look.value_or(DesignerLook()));
+    settingControls = false;
+    Broadcast();
+    Changed();
+    RaiseUpdateScroll();
+    Toast("UI_SlimeCodePasted");
+}
+
+void UserSlimeScreen::DeleteUserSlime() {
+    if (!currentSlimeData) return;
+    SlimesData* catalogue = GameController::GetSlimesData();
+    if (catalogue) std::erase(catalogue->slimes, currentSlimeData);
+    currentSlimeData = nullptr;
+    if (keeper) keeper->SlimesChanged();
+    RaiseUpdateScroll();
+    GameEventsSystem<StoreEvent, std::string>::Instance().Raise(StoreEvent::ItemHasBeenSelected, defaultSlimeId);
+    int index = 0;
+    if (catalogue) {
+        const auto found =
+            std::find_if(catalogue->slimes.begin(), catalogue->slimes.end(),
+                         [this](const SlimeDataRef& entry) { return entry->idData.id == defaultSlimeId; });
+        index = static_cast<int>(found - catalogue->slimes.begin());
+    }
+    GameEventsSystem<StoreViewControllerEvent, ForceCellSelectionData>::Instance().Raise(
+        StoreViewControllerEvent::ForceSelectedSlime, {.index = index, .storeView = nullptr});
+}
+
+SlimeDataRef UserSlimeScreen::MakeUserSlime(const std::string& id, const SlimeRecipe& recipe) const {
+    auto made = SkinsDataProducer::CreateSlimeData(id);
+    made->idData.id = id;
+    made->storeItemViewData = defaultSlimeView;
+    made->soundData = defaultSlimeSound;
+    made->slime = defaultSlimeSettings;
+    made->slime.force = Clamped(forceSettingSlider, recipe.force);
+    made->slime.springForce = Clamped(springForceSettingSlider, recipe.springForce);
+    made->slime.damping = Clamped(dampingSettingSlider, recipe.damping);
+    made->slime.bumpiness = Clamped(bumpinessSettingSlider, recipe.bumpiness);
+    ShowLook(*made, recipe.look);
+    made->changedByUser = true;
+    return made;
+}
+
+SlimeRecipe UserSlimeScreen::RecipeOf(const SlimeData& slime) {
+    return {.force = slime.slime.force,
+            .springForce = slime.slime.springForce,
+            .damping = slime.slime.damping,
+            .bumpiness = slime.slime.bumpiness,
+            .look = slime.look};
+}
+
 void UserSlimeScreen::Edit(float Slime::*field, float newValue) {
     if (!currentSlimeData) return;
     currentSlimeData->slime.*field = newValue;
+    Broadcast();
+    if (!settingControls) Changed();
+}
+
+void UserSlimeScreen::ChangeLook(const std::function<void(SlimeLook&)>& change) {
+    if (!currentSlimeData || settingControls) return;
+    SlimeLook look = currentSlimeData->look.value_or(DesignerLook());
+    change(look);
+    ShowLook(*currentSlimeData, look);
+    Broadcast();
+    Changed();
+    // The pickers' cells show the slime's look.
+    RaiseUpdateScroll();
+}
+
+void UserSlimeScreen::ShowLook(SlimeData& slime, const std::optional<SlimeLook>& look) const {
+    slime.look = look;
+    slime.slime.material = look && defaultSlimeSettings.material
+                               ? SlimeLookMaterial::Make(*defaultSlimeSettings.material, *look)
+                               : defaultSlimeSettings.material;
+}
+
+SlimeLook UserSlimeScreen::DesignerLook() const {
+    return defaultSlimeSettings.material ? SlimeLookMaterial::Nearest(defaultSlimeSettings.material->baseColor)
+                                         : SlimeLook{};
+}
+
+void UserSlimeScreen::ShowLookControls(const SlimeLook& look) {
+    if (hueSettingSlider) hueSettingSlider->SetValueWithoutNotify(look.hue);
+    if (lightnessSettingSlider) lightnessSettingSlider->SetValueWithoutNotify(look.lightness);
+}
+
+void UserSlimeScreen::Changed() {
+    currentSlimeData->changedByUser = true;
+    if (keeper) keeper->SlimesChanged();
+}
+
+void UserSlimeScreen::Broadcast() const {
     const Slime settings = currentSlimeData->slime;
     GameEventsSystem<UserSlimeKey, Slime>::Instance().Raise(UserSlimeKey::UpdatedUserSlimeSettings, settings);
+}
+
+void UserSlimeScreen::Toast(const char* key) const {
+    const LocalizationManager* localization = LocalizationManager::Instance();
+    GameEventsSystem<FlowControllerEvent, std::string>::Instance().Raise(
+        FlowControllerEvent::ShowToast, localization ? localization->GetLocalizedValue(key) : std::string(key));
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/store/SlimeRecipe.h"
+
+// The text stored under KeptUserSlimes: one JSON document holding every kept slime, so a save is one write
+// of one value and a kill can only leave the old set or the new one.
+//
+//     {"version": 1, "slimes": [{"id": "...", "force": 30, "springForce": 60, "damping": 5, "bumpiness": 0.7,
+//                                "look": {"hue": 0.55, "lightness": 0.6, "pattern": "Swirl"}}]}
+//
+// A slime that keeps its designer look has no "look". Values are written exactly, so they come back as they
+// were.
+class KeptUserSlimes {
+public:
+    struct Entry {
+        std::string id;
+        SlimeRecipe recipe;
+    };
+
+    struct ReadResult {
+        // The entries that could be read, in stored order.
+        std::vector<Entry> entries;
+        // What was wrong with the text or with the entries left out; empty when all was well.
+        std::vector<std::string> faults;
+    };
+
+    static std::string Write(const std::vector<Entry>& entries);
+    // Never trusts the text: an entry with a fault is left out and named, the others are kept.
+    static ReadResult Read(std::string_view text);
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/slime/SlimeLook.h"
+
+struct DecodedRecipe;
+
+// What a user slime is made of, written as a short code a person can read aloud or paste:
+//
+//     SQ1-8M2Q-0Y6C-1FJ0-D9A4-00G0-7KXB
+//
+// "SQ", the format's version, then 24 characters of Crockford base32 (no I, L, O or U, read without regard
+// to case, hyphens and spaces) carrying the four feel values to a hundredth, the look, and a CRC-16 of it all.
+// A slime that keeps its designer look carries no look.
+struct SlimeRecipe {
+    float force = 0.0f;
+    float springForce = 0.0f;
+    float damping = 0.0f;
+    float bumpiness = 0.0f;
+    std::optional<SlimeLook> look;
+
+    static constexpr int Version = 1;
+
+    // Feel values outside 0 to 655.35 are written at the nearer end.
+    std::string Encode() const;
+    // Never trusts the text: whatever it holds comes back as a fault or as values in the ranges above.
+    static DecodedRecipe Decode(std::string_view code);
+
+    bool operator==(const SlimeRecipe&) const = default;
+};
+
+enum class RecipeFault { None, NotACode, Incomplete, NewerVersion };
+
+struct DecodedRecipe {
+    // Valid when there is no fault. Feel values are as written (0 to 655.35); hue and lightness within 0 to 1.
+    SlimeRecipe recipe;
+    RecipeFault fault = RecipeFault::None;
+};

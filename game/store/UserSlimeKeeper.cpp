@@ -1,0 +1,99 @@
+#include "game/store/UserSlimeKeeper.h"
+
+#include "engine/scene/EngineError.h"
+#include "engine/scene/Log.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/Animator.h"
+#include "game/core/EventKeys.h"
+#include "game/core/GameDataRepository.h"
+#include "game/core/GameEventsSystem.h"
+#include "game/flow/GameController.h"
+#include "game/store/KeptUserSlimes.h"
+#include "game/store/StoreRepository.h"
+#include "game/store/UserSlimeScreen.h"
+
+namespace {
+
+using SelectionChannel = GameEventsSystem<StoreEvent, std::string>;
+using StoreKey = StoreRepository::StoreRepositoryKey;
+
+// The settings switch's animator parameter, shared by every on/off switch.
+constexpr const char* SwitchParameter = "isSoundEnabled";
+
+const std::string KeptKey = engine::EnumToString(UserSlimeKey::KeptUserSlimes);
+const std::string PickKey = engine::EnumToString(StoreKey::LastSelectedItemId);
+
+std::vector<KeptUserSlimes::Entry> ChangedUserSlimes() {
+    std::vector<KeptUserSlimes::Entry> entries;
+    if (const SlimesData* catalogue = GameController::GetSlimesData())
+        for (const SlimeDataRef& slime : catalogue->slimes)
+            if (slime->changedByUser) entries.push_back({slime->idData.id, UserSlimeScreen::RecipeOf(*slime)});
+    return entries;
+}
+
+}  // namespace
+
+void UserSlimeKeeper::Awake() {
+    keeping = engine::Preferences::Current().HasKey(KeptKey);
+    if (keeping) Load();
+    SelectionChannel::Instance().Subscribe<&UserSlimeKeeper::OnSlimeSelected>(StoreEvent::ItemHasBeenSelected, this);
+    ShowOnToggle();
+}
+
+void UserSlimeKeeper::OnDestroy() {
+    SelectionChannel::Instance().UnSubscribe<&UserSlimeKeeper::OnSlimeSelected>(StoreEvent::ItemHasBeenSelected, this);
+    if (unsaved) Save();
+}
+
+void UserSlimeKeeper::LateUpdate() {
+    if (unsaved && !changedThisFrame) Save();
+    changedThisFrame = false;
+}
+
+void UserSlimeKeeper::OnKeepSlimesToggleClicked() {
+    keeping = !keeping;
+    if (keeping) {
+        // The set first: should a kill come between the two writes, keeping is on and only the pick is lost.
+        Save();
+        const std::string pick = GameController::SelectedSlimeId();
+        if (!pick.empty()) GameDataRepository<StoreKey>::SaveString(StoreKey::LastSelectedItemId, pick);
+    } else {
+        engine::Preferences::Current().Remove({KeptKey, PickKey});
+        unsaved = false;
+    }
+    ShowOnToggle();
+}
+
+void UserSlimeKeeper::SlimesChanged() {
+    unsaved = true;
+    changedThisFrame = true;
+}
+
+void UserSlimeKeeper::Save() {
+    unsaved = false;
+    if (keeping)
+        GameDataRepository<UserSlimeKey>::SaveString(UserSlimeKey::KeptUserSlimes,
+                                                     KeptUserSlimes::Write(ChangedUserSlimes()));
+}
+
+void UserSlimeKeeper::Load() {
+    SlimesData* catalogue = GameController::GetSlimesData();
+    if (!catalogue) throw engine::EngineError("UserSlimeKeeper needs a GameController with a catalogue.");
+    if (!editor) throw engine::EngineError("UserSlimeKeeper has no editor to make the kept slimes with.");
+    const KeptUserSlimes::ReadResult kept =
+        KeptUserSlimes::Read(GameDataRepository<UserSlimeKey>::GetString(UserSlimeKey::KeptUserSlimes));
+    for (const std::string& fault : kept.faults)
+        engine::Log::Warning("Kept slimes (preference " + KeptKey + "): " + fault + "; left out");
+    for (const KeptUserSlimes::Entry& entry : kept.entries) {
+        if (GameController::GetSlimeDataWithId(entry.id)->idData.id == entry.id) continue;
+        catalogue->slimes.push_back(editor->MakeUserSlime(entry.id, entry.recipe));
+    }
+}
+
+void UserSlimeKeeper::OnSlimeSelected(const std::string& id) {
+    if (keeping) GameDataRepository<StoreKey>::SaveString(StoreKey::LastSelectedItemId, id);
+}
+
+void UserSlimeKeeper::ShowOnToggle() {
+    if (toggleKeepSlimesAnimator) toggleKeepSlimesAnimator->SetBool(SwitchParameter, keeping);
+}
