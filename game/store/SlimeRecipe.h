@@ -10,7 +10,7 @@ struct DecodedRecipe;
 
 // What a user slime is made of, written as a short code a person can read aloud or paste:
 //
-//     SQ1-8M2Q-0Y6C-1FJ0-D9A4-00G0-7KXB
+//     SQ1-0KH1-EW01-YG04-C7T0-3X00-4T6X
 //
 // "SQ", the format's version, then 24 characters of Crockford base32 (no I, L, O or U, read without regard
 // to case, hyphens and spaces) carrying the four feel values to a hundredth, the look, and a CRC-16 of it all.

@@ -19,10 +19,11 @@ TEST(InputScript, ReadsEveryActionAndOrdersStepsByTime) {
         {"at": 3.0, "cell": {"picker": "showcase", "index": 9}},
         {"at": 4.0, "key": "Escape"},
         {"at": 4.5, "screenshot": "main.png"},
-        {"at": 5.0, "quit": true}]})",
+        {"at": 5.0, "quit": true},
+        {"at": 5.0, "clipboard": "SQ1-0KH1"}]})",
                                            "s.json");
     ASSERT_TRUE(result.Ok()) << result.error;
-    ASSERT_EQ(result.steps.size(), 8u);
+    ASSERT_EQ(result.steps.size(), 9u);
     EXPECT_EQ(result.steps[0].index, 1);
     const auto& touches = std::get<InputScript::Touches>(result.steps[0].action);
     ASSERT_EQ(touches.points.size(), 2u);
@@ -34,6 +35,7 @@ TEST(InputScript, ReadsEveryActionAndOrdersStepsByTime) {
     EXPECT_EQ(std::get<InputScript::Key>(result.steps[5].action).key, engine::KeyCode::Escape);
     EXPECT_EQ(std::get<InputScript::Screenshot>(result.steps[6].action).fileName, "main.png");
     EXPECT_TRUE(std::holds_alternative<InputScript::Quit>(result.steps[7].action));
+    EXPECT_EQ(std::get<InputScript::ClipboardText>(result.steps[8].action).text, "SQ1-0KH1");
 }
 
 TEST(InputScript, MalformedStepsAreRefusedNamingTheStep) {
@@ -76,6 +78,7 @@ TEST(InputScript, MalformedStepsAreRefusedNamingTheStep) {
          "steps[0].screenshot: must be a plain file name ending in .png"},
         {R"({"steps": [{"at": 0, "screenshot": "sub\\x.png"}]})", "steps[0].screenshot"},
         {R"({"steps": [{"at": 0, "quit": false}]})", "steps[0].quit: must be true"},
+        {R"({"steps": [{"at": 0, "clipboard": 12}]})", "steps[0].clipboard: expected a string"},
     };
     for (const Case& c : cases) {
         const auto result = InputScript::Parse(c.text, "bad.json");

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -10,6 +7,7 @@
 #include <string>
 
 #include "engine/storage/Preferences.h"
+#include "tests/support/KilledWriter.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedPreferences.h"
 
@@ -215,8 +213,8 @@ TEST(Preferences, AFolderThatCannotHoldTheStoreFallsBackToMemory) {
     EXPECT_TRUE(store->File().empty());
 }
 
-// Each save is acknowledged to the parent through a pipe once it has returned; the parent kills the child
-// mid-burst and checks that every key holds its last acknowledged value, or the one save in flight.
+// The parent kills the writing child mid-burst and checks that every key holds its last acknowledged value, or the one
+// save in flight.
 TEST(Preferences, AKilledWriterLeavesEveryKeyWithItsOldOrNewValue) {
     constexpr int keys = 8;
     for (const int killAfter : {40, 173, 311}) {
@@ -225,27 +223,14 @@ TEST(Preferences, AKilledWriterLeavesEveryKeyWithItsOldOrNewValue) {
         const std::filesystem::path file = prefs.File();
         engine::Preferences::Install(nullptr);
 
-        int acks[2];
-        ASSERT_EQ(pipe(acks), 0);
-        const pid_t child = fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            close(acks[0]);
+        const int acknowledged = squish::testing::RunUntilKilled(killAfter, [&file](const auto& acknowledge) {
             auto store = Preferences::OpenFile(file);
             for (int save = 0;; ++save) {
                 store->SetInt("key" + std::to_string(save % keys), save / keys + 1);
-                if (write(acks[1], &save, sizeof save) != sizeof save) _exit(1);
+                acknowledge(save);
             }
-        }
-        close(acks[1]);
-        int acknowledged = 0, save = 0;
-        while (acknowledged < killAfter && read(acks[0], &save, sizeof save) == sizeof save) ++acknowledged;
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        while (read(acks[0], &save, sizeof save) == sizeof save) ++acknowledged;
-        close(acks[0]);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        });
+        ASSERT_GE(acknowledged, killAfter);
 
         squish::testing::LogCapture log;
         prefs.Reopen();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/Clipboard.h"
 #include "engine/ui/Slider.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameEventsSystem.h"
@@ -36,6 +37,28 @@ public:
 private:
     void On(const Slime& slime) { received.push_back(slime); }
 };
+
+// Every toast asked for, as its text (here the localization key: the scenes load no table).
+class Toasts {
+public:
+    Toasts() { Channel().Subscribe<&Toasts::On>(FlowControllerEvent::ShowToast, this); }
+    ~Toasts() { Channel().UnSubscribe<&Toasts::On>(FlowControllerEvent::ShowToast, this); }
+    Toasts(const Toasts&) = delete;
+    Toasts& operator=(const Toasts&) = delete;
+    std::vector<std::string> shown;
+
+private:
+    static GameEventsSystem<FlowControllerEvent, std::string>& Channel() {
+        return GameEventsSystem<FlowControllerEvent, std::string>::Instance();
+    }
+    void On(const std::string& text) { shown.push_back(text); }
+};
+
+const SlimeRecipe Swirly{.force = 12.5f,
+                         .springForce = 60.0f,
+                         .damping = 7.25f,
+                         .bumpiness = 1.5f,
+                         .look = SlimeLook{.hue = 0.3f, .lightness = 0.4f, .pattern = engine::SurfacePattern::Swirl}};
 
 // Defaults that differ in every one of the nine fields.
 Slime Defaults() {
@@ -79,7 +102,13 @@ protected:
                 (*slider)->SetMaxValue(200);
                 y += 150;
             }
+            for (engine::Slider** slider : {&screen->hueSettingSlider, &screen->lightnessSettingSlider}) {
+                engine::GameObject& box = uitest::Box(world, "Slider", object.GetTransform(), {100, y, 800, 50});
+                *slider = &box.AddComponent<engine::Slider>();
+                y += 150;
+            }
             screen->defaultSlimeSettings = Defaults();
+            screen->defaultSlimeId = storetest::Id(1);
             screen->defaultSlimeView = {.icon = storetest::Icon(99), .localization = {"UserSlime"}};
             screen->defaultSlimeSound.sound =
                 std::make_shared<engine::AudioClip>("squish", 44100, 1, std::vector<float>{0.0f});
@@ -89,10 +118,13 @@ protected:
     squish::testing::ScopedPreferences prefs;
     storetest::PickerEvents selections;
     SettingsBroadcasts broadcasts;
+    Toasts toasts;
     std::unique_ptr<SlimesData> catalogue = storetest::MakeCatalogue(3);
     squish::testing::SlimeScene slime;
     squish::testing::TestWorld test;
     UserSlimeScreen* screen = nullptr;
+
+    engine::Clipboard& Clipboard() { return test.World().Get<engine::Clipboard>(); }
 };
 
 TEST_F(UserSlimeScreenTest, EachOpeningAddsSelectsAndNumbersANewSlimeWithAFreshUuid) {
@@ -174,6 +206,92 @@ TEST_F(UserSlimeScreenTest, MovingASliderChangesTheSlimeOnScreenLive) {
     expected.springForce = screen->springForceSettingSlider->Value();
     EXPECT_NEAR(expected.springForce, 150, 1);
     EXPECT_EQ(slime.deformer->currentSlime, expected);
+}
+
+// The sliders here range 0 ... 200, so a code's spring force of 300 comes in at 200.
+TEST_F(UserSlimeScreenTest, APastedCodeFillsTheEditedSlimeWithinTheSlidersAndMakesNoSecondSlime) {
+    test.Step();
+    screen->Setup();
+    SlimeRecipe beyond = Swirly;
+    beyond.springForce = 300.0f;
+    Clipboard().SetText(beyond.Encode());
+    screen->PasteSlimeCode();
+
+    ASSERT_EQ(catalogue->slimes.size(), 4u);
+    const SlimeData& edited = *screen->currentSlimeData;
+    SlimeRecipe held = Swirly;
+    held.springForce = 200.0f;
+    EXPECT_EQ(UserSlimeScreen::RecipeOf(edited), held);
+    EXPECT_FLOAT_EQ(screen->springForceSettingSlider->Value(), 200.0f) << "the sliders show what was pasted";
+    EXPECT_FLOAT_EQ(screen->hueSettingSlider->Value(), 0.3f);
+    EXPECT_TRUE(edited.changedByUser);
+    EXPECT_EQ(edited.slime.material->pattern, engine::SurfacePattern::Swirl);
+    EXPECT_EQ(edited.slime.material->texture, nullptr) << "the shader draws the look";
+    EXPECT_EQ(slime.renderer->SharedMaterial(), edited.slime.material) << "the look shows at once";
+    EXPECT_EQ(slime.deformer->currentSlime, edited.slime);
+    EXPECT_EQ(toasts.shown, (std::vector<std::string>{"UI_SlimeCodePasted"}));
+
+    screen->CopySlimeCode();
+    EXPECT_EQ(SlimeRecipe::Decode(Clipboard().GetText()).recipe, held);
+    EXPECT_EQ(toasts.shown.back(), "UI_SlimeCodeCopied");
+}
+
+TEST_F(UserSlimeScreenTest, ABadShortenedOrNewerCodeOnlyShowsAToastSayingSo) {
+    test.Step();
+    screen->Setup();
+    const std::string good = Swirly.Encode();
+    struct Case {
+        std::string text;
+        const char* toast;
+    };
+    const std::vector<Case> cases = {
+        {"", "UI_SlimeCodeBad"},
+        {good.substr(0, good.size() - 1) + (good.back() == '0' ? "1" : "0"), "UI_SlimeCodeBad"},
+        {good.substr(0, good.size() - 4), "UI_SlimeCodeIncomplete"},
+        {"SQ2" + good.substr(3), "UI_SlimeCodeNewer"}};
+    broadcasts.received.clear();
+    for (const Case& c : cases) {
+        toasts.shown.clear();
+        Clipboard().SetText(c.text);
+        screen->PasteSlimeCode();
+        EXPECT_EQ(toasts.shown, std::vector<std::string>{c.toast}) << c.text;
+    }
+    const SlimeData& edited = *screen->currentSlimeData;
+    EXPECT_EQ(edited.slime, Defaults());
+    EXPECT_FALSE(edited.look);
+    EXPECT_FALSE(edited.changedByUser);
+    EXPECT_TRUE(broadcasts.received.empty());
+}
+
+// Only slimes the user changed are kept; the editor's own setting of its controls is no change.
+TEST_F(UserSlimeScreenTest, ASlimeCountsAsChangedOnlyOnceTheUserMovesAControlOrPicksALook) {
+    test.Step();
+    screen->Setup();
+    EXPECT_FALSE(screen->currentSlimeData->changedByUser);
+    screen->SetPattern(engine::SurfacePattern::Beads);
+    EXPECT_TRUE(screen->currentSlimeData->changedByUser);
+    EXPECT_EQ(screen->currentSlimeData->look->pattern, engine::SurfacePattern::Beads);
+    EXPECT_EQ(slime.renderer->SharedMaterial()->pattern, engine::SurfacePattern::Beads);
+
+    screen->Setup();
+    EXPECT_FALSE(screen->currentSlimeData->changedByUser);
+    screen->dampingSettingSlider->SetValue(9.0f);
+    EXPECT_TRUE(screen->currentSlimeData->changedByUser);
+    EXPECT_FALSE(screen->currentSlimeData->look) << "a feel change keeps the designer's look";
+}
+
+TEST_F(UserSlimeScreenTest, DeletingTheEditedSlimeTakesItOutAndSelectsTheDefault) {
+    test.Step();
+    screen->Setup();
+    screen->Setup();
+    const std::string kept = catalogue->slimes[3]->idData.id;
+    selections.log.clear();
+    screen->DeleteUserSlime();
+
+    ASSERT_EQ(catalogue->slimes.size(), 4u);
+    EXPECT_EQ(catalogue->slimes[3]->idData.id, kept) << "only the edited one goes";
+    EXPECT_EQ(screen->currentSlimeData, nullptr);
+    EXPECT_EQ(selections.log, (std::vector<std::string>{"selected:" + storetest::Id(1), "forced:1"}));
 }
 
 }  // namespace
