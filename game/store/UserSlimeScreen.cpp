@@ -76,7 +76,7 @@ void UserSlimeScreen::Setup() {
     currentSlimeData = created;
     catalogue->slimes.push_back(std::move(created));
     // Both pickers rebuild their lists, so the new slime has a cell before it is selected.
-    GameEventsSystem<StoreViewControllerEvent, bool>::Instance().Raise(StoreViewControllerEvent::UpdateScroll, true);
+    RaiseUpdateScroll();
 
     GameEventsSystem<StoreEvent, std::string>::Instance().Raise(StoreEvent::ItemHasBeenSelected,
                                                                 currentSlimeData->idData.id);
