@@ -193,8 +193,8 @@ struct SliderRow {
 void SliderColumn(UiKit& ui, engine::Transform& card, float x, std::initializer_list<SliderRow> rows) {
     float y = -190;
     for (const SliderRow& row : rows) {
-        ui.LocalizedLabel(std::string(row.name) + " label", card, Placement::At({0.5f, 1}, {x, y}, {440, 56}),
-                          row.labelKey, 40, ui.Colors().text, engine::TextAlignment::Left);
+        ui.LocalizedLabel(std::string(row.name) + " label", card, Placement::At({0.5f, 1}, {x, y}, {440, 60}),
+                          row.labelKey, 44, ui.Colors().text, engine::TextAlignment::Left);
         *row.slot = &ui.Slider(row.name, card, Placement::At({0.5f, 1}, {x, y - 65}, {440, 44}), row.min, row.max);
         y -= EditorRowStep;
     }

@@ -10,7 +10,7 @@ namespace {
 // close button's room at the bottom.
 constexpr float cardWidth = 860;
 constexpr float firstRowY = -230;
-constexpr float rowStep = 140;
+constexpr float rowStep = 130;
 constexpr float gapBeforeLinks = 30;
 constexpr float closeRoom = 120;
 
