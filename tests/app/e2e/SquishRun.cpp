@@ -3,8 +3,17 @@
 #include <sys/wait.h>
 #include <array>
 #include <cstdio>
+#include <fstream>
 
 namespace squish::testing {
+
+nlohmann::json ShippedSlimes() {
+    return nlohmann::json::parse(std::ifstream(SQUISH_ASSETS_DIR "/Data/Slimes.json"))["slimes"];
+}
+
+std::string ShippedDefaultSlimeId() {
+    return nlohmann::json::parse(std::ifstream(SQUISH_ASSETS_DIR "/Data/MainScene.json"))["defaultSlimeId"];
+}
 namespace {
 
 std::string Quote(const std::string& argument) {

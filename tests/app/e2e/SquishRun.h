@@ -9,6 +9,11 @@
 
 namespace squish::testing {
 
+// The designer data as shipped, so the tests follow the designers' edits instead of pinning the catalogue's
+// size, order or default.
+nlohmann::json ShippedSlimes();
+std::string ShippedDefaultSlimeId();
+
 // Runs the real program headless on a data dir of its own and reads back what it left there.
 class SquishRun {
 public:

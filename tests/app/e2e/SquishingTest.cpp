@@ -8,13 +8,11 @@
 namespace {
 
 using nlohmann::json;
+using squish::testing::ShippedSlimes;
 using squish::testing::SquishRun;
 
 // Where the slime lies on a portrait screen, as fractions from the bottom left.
 constexpr double SlimeY = 0.55;
-
-// The catalogue as shipped, so the tests follow the designers' edits instead of pinning its size and order.
-json ShippedSlimes() { return json::parse(std::ifstream(SQUISH_ASSETS_DIR "/Data/Slimes.json"))["slimes"]; }
 
 json Accepted(std::initializer_list<json> steps) {
     json all = json::array({{{"at", 0.5}, {"tap", "OnAcceptedPolicy"}}});
@@ -168,6 +166,7 @@ TEST(Squishing, TheEditorMakesAndSelectsANewSlimeWhoseSlidersChangeThePhysicsLiv
 namespace {
 
 using nlohmann::json;
+using squish::testing::ShippedSlimes;
 using squish::testing::SquishRun;
 
 json Keys(double from, std::initializer_list<const char*> keys) {

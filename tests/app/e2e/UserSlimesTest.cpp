@@ -7,6 +7,8 @@
 namespace {
 
 using nlohmann::json;
+using squish::testing::ShippedDefaultSlimeId;
+using squish::testing::ShippedSlimes;
 using squish::testing::SquishRun;
 
 json Script(std::initializer_list<json> steps) { return {{"steps", json(steps)}}; }
@@ -47,7 +49,7 @@ TEST(UserSlimes, ACodeCopiedInOneInstallMakesTheSameSlimeInAFreshOne) {
               0)
         << taker.Output();
     const json pasted = taker.State();
-    EXPECT_EQ(pasted["catalogue"].size(), 13u) << "the paste filled the slime being edited";
+    EXPECT_EQ(pasted["catalogue"].size(), ShippedSlimes().size() + 1) << "the paste filled the slime being edited";
     EXPECT_EQ(pasted["selectedSlimeId"], pasted["catalogue"].back());
     for (const char* field : FeelFields)
         EXPECT_EQ(pasted["deformer"]["currentSlime"][field], made["deformer"]["currentSlime"][field]) << field;
@@ -88,13 +90,13 @@ TEST(UserSlimes, KeptSlimesAndThePickSurviveARestartOnlyWhileTheSwitchIsOn) {
     EXPECT_EQ(second["settings"]["keepSlimes"], true);
     EXPECT_EQ(second["catalogue"], first["catalogue"]);
     EXPECT_EQ(second["selectedSlimeId"], made);
-    EXPECT_EQ(second["carousel"]["selectedIndex"], 12) << "and highlighted";
+    EXPECT_EQ(second["carousel"]["selectedIndex"], ShippedSlimes().size()) << "and highlighted";
     EXPECT_EQ(second["deformer"]["currentSlime"], first["deformer"]["currentSlime"]);
 
     ASSERT_EQ(
         run.Run(Script({Tap(1.0, "ShowSettings:true"), Tap(1.5, "OnKeepSlimesToggleClicked")}), {"--seconds", "2"}), 0)
         << run.Output();
-    EXPECT_EQ(run.State()["catalogue"].size(), 13u) << "the slimes stay for this run";
+    EXPECT_EQ(run.State()["catalogue"].size(), ShippedSlimes().size() + 1) << "the slimes stay for this run";
     const std::string prefs = run.Prefs();
     EXPECT_EQ(prefs.find("KeptUserSlimes"), std::string::npos) << prefs;
     EXPECT_EQ(prefs.find("LastSelectedItemId"), std::string::npos) << prefs;
@@ -102,8 +104,8 @@ TEST(UserSlimes, KeptSlimesAndThePickSurviveARestartOnlyWhileTheSwitchIsOn) {
     ASSERT_EQ(run.Run(Script({}), {"--seconds", "1"}), 0) << run.Output();
     const json seed = run.State();
     EXPECT_EQ(seed["settings"]["keepSlimes"], false);
-    EXPECT_EQ(seed["catalogue"].size(), 12u);
-    EXPECT_EQ(seed["selectedSlimeId"], seed["catalogue"][0]);
+    EXPECT_EQ(seed["catalogue"].size(), ShippedSlimes().size());
+    EXPECT_EQ(seed["selectedSlimeId"], ShippedDefaultSlimeId());
 }
 
 TEST(UserSlimes, WithTheSwitchOffASecondLaunchIsTheSeeds) {
@@ -115,8 +117,8 @@ TEST(UserSlimes, WithTheSwitchOffASecondLaunchIsTheSeeds) {
         << run.Output();
     ASSERT_EQ(run.Run(Script({}), {"--seconds", "1"}), 0) << run.Output();
     const json state = run.State();
-    EXPECT_EQ(state["catalogue"].size(), 12u);
-    EXPECT_EQ(state["selectedSlimeId"], state["catalogue"][0]);
+    EXPECT_EQ(state["catalogue"].size(), ShippedSlimes().size());
+    EXPECT_EQ(state["selectedSlimeId"], ShippedDefaultSlimeId());
     EXPECT_EQ(run.Prefs().find("LastSelectedItemId"), std::string::npos);
 }
 
