@@ -86,6 +86,15 @@ RunLoop::Status RunWindowed(engine::World& world, RunLoop& loop, const LaunchOpt
         const float elapsed = std::chrono::duration<float>(now - last).count();
         last = now;
         status = loop.Frame(elapsed);
+        // Nothing changes until input or timed work comes: no frames are drawn meanwhile. The time waited passes
+        // in the world without a frame, and the next frame is as long as the one before the wait.
+        const std::optional<double> idle = loop.IdleWait();
+        if (status != RunLoop::Status::Running || !idle) continue;
+        const Clock::time_point waitStart = Clock::now();
+        backend.WaitForEvents(*idle);
+        const Clock::duration waited = Clock::now() - waitStart;
+        world.PassIdleTime(std::chrono::duration<float>(waited).count());
+        last += waited;
     }
     return status;
 }

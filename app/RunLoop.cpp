@@ -1,6 +1,7 @@
 #include "app/RunLoop.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/scene/Log.h"
 
@@ -21,6 +22,17 @@ RunLoop::Status RunLoop::Frame(float frameTime) {
     world.RunFrame(frameTime);
     ++framesRun;
     return LimitsReached() ? Status::Finished : Status::Running;
+}
+
+std::optional<double> RunLoop::IdleWait() const {
+    if (script || limits.frames) return std::nullopt;
+    const engine::Time& time = world.GetTime();
+    std::optional<double> due = world.NextFrameDue();
+    if (limits.seconds) due = std::min(due.value_or(*limits.seconds), *limits.seconds);
+    if (!due) return std::numeric_limits<double>::infinity();
+    const double ahead = *due - time.GameTime();
+    if (ahead <= 0.0) return std::nullopt;
+    return time.TimeScale() > 0.0f ? ahead / time.TimeScale() : std::numeric_limits<double>::infinity();
 }
 
 void RunLoop::Finish() {

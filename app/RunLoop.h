@@ -27,6 +27,10 @@ public:
 
     // Runs one frame of the given unscaled length.
     Status Frame(float frameTime);
+    // After a frame: how long, in seconds of the clock, a windowed loop may wait for input before the next frame
+    // is due (infinity when only input or posted work can bring a change); nothing when a frame is due at once.
+    // A scripted run or one counting frames never waits.
+    std::optional<double> IdleWait() const;
     // Lets pending work post and runs the main-thread queue once more, as every run does before it ends.
     void Finish();
     const std::string& ScriptError() const;

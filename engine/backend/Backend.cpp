@@ -103,10 +103,12 @@ Backend::Backend(World& world, const BackendSettings& settings)
     FollowWindowSize();
     if (const float dpi = parts->window.Dpi(); dpi > 0.0f) world.GetScreen().SetDpi(dpi);
     world.SetRenderer(this);
+    if (!settings.headless) world.GetMainThreadQueue().SetWakeUp(&EventPump::WakeUp);
 }
 
 Backend::~Backend() {
     if (!parts->window.Headless()) world.Get<Clipboard>().Connect(nullptr);
+    world.GetMainThreadQueue().SetWakeUp({});
     world.SetRenderer(nullptr);
 }
 
@@ -114,6 +116,8 @@ bool Backend::PumpEvents() {
     FollowWindowSize();
     return parts->pump.Pump(world);
 }
+
+void Backend::WaitForEvents(double seconds) { EventPump::WaitForEvent(seconds); }
 
 void Backend::FollowWindowSize() {
     const GlWindow& window = parts->window;

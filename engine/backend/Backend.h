@@ -30,6 +30,9 @@ public:
     // Drains the window system's events into the world's input and follows the window's size; false once the
     // window was closed (the world has been asked to quit).
     bool PumpEvents();
+    // Sleeps until the window system has an event (work posted to the world's main-thread queue makes one) or
+    // the seconds run out; see World::NextFrameDue for when a loop may.
+    void WaitForEvents(double seconds);
 
     // The frame being ended is read back before it is presented and handed over, once. The screenshots asked
     // of the world's ScreenCapture are written the same way, as PNG files.

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "engine/scene/World.h"
@@ -41,6 +43,19 @@ bool EventPump::Pump(World& world) {
     while (SDL_PollEvent(&event)) Handle(event, world);
     tracker.Flush(world.GetInput());
     return !closed;
+}
+
+void EventPump::WaitForEvent(double seconds) {
+    // Rounded up, so a wait for timed work never ends a hair early and spins.
+    const double milliseconds = std::ceil(seconds * 1000.0);
+    const bool forever = !(milliseconds < static_cast<double>(std::numeric_limits<int>::max()));
+    SDL_WaitEventTimeout(nullptr, forever ? -1 : static_cast<int>(milliseconds));
+}
+
+void EventPump::WakeUp() {
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
 }
 
 void EventPump::Handle(const SDL_Event& event, World& world) {

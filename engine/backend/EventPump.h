@@ -27,6 +27,11 @@ public:
 
     // Drains SDL's event queue; false once the window was closed.
     bool Pump(World& world);
+    // Sleeps until an event arrives (input, the window, work posted to the main thread) or the time runs out,
+    // leaving the event for the next pump. Infinite seconds wait for an event alone.
+    static void WaitForEvent(double seconds);
+    // Makes a waiting WaitForEvent return; safe from any thread.
+    static void WakeUp();
 
 private:
     void Handle(const SDL_Event& event, World& world);

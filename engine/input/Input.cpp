@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Input::Input() {
@@ -14,6 +16,11 @@ void Input::QueueTouch(const Touch& touch) {
 }
 
 void Input::QueueKeyDown(KeyCode key) { pendingKeysDown[static_cast<int>(key)] = true; }
+
+bool Input::HasActivity() const {
+    const auto any = [](const auto& keys) { return std::find(keys.begin(), keys.end(), true) != keys.end(); };
+    return !current.empty() || !pending.empty() || any(keysDown) || any(pendingKeysDown);
+}
 
 void Input::BeginFrame() {
     current.swap(pending);

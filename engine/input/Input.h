@@ -33,6 +33,9 @@ public:
 
     // Called by the frame loop.
     void BeginFrame();
+    // Whether this frame or the next has touches or key presses: a finger held still counts, a pointer that only
+    // moved does not.
+    bool HasActivity() const;
 
 private:
     std::vector<Touch> current;

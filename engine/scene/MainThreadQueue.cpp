@@ -9,6 +9,18 @@ void MainThreadQueue::WorkToken::Release() {
 void MainThreadQueue::Post(std::function<void()> work) {
     const std::lock_guard lock(mutex);
     posted.push_back(std::move(work));
+    // Under the lock, so the main thread can't remove the wake-up while it is being called.
+    if (wakeUp) wakeUp();
+}
+
+void MainThreadQueue::SetWakeUp(std::function<void()> value) {
+    const std::lock_guard lock(mutex);
+    wakeUp = std::move(value);
+}
+
+bool MainThreadQueue::HasPosted() const {
+    const std::lock_guard lock(mutex);
+    return !posted.empty();
 }
 
 MainThreadQueue::WorkToken MainThreadQueue::BeginWork() {

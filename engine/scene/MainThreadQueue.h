@@ -38,6 +38,11 @@ public:
     // Waits until no work token is held; false when the timeout ran out first.
     bool WaitForPendingWork(std::chrono::milliseconds timeout);
     bool HasPendingWork() const;
+    // Whether anything was posted that the next drain would run.
+    bool HasPosted() const;
+    // Called on the posting thread after each post, so a loop that sleeps until something happens wakes up.
+    // Set it from the main thread; an empty function removes it.
+    void SetWakeUp(std::function<void()> wakeUp);
     // Runs everything posted so far; work posted while draining waits for the next drain.
     void Drain();
 
@@ -48,6 +53,7 @@ private:
     std::condition_variable idle;
     std::vector<std::function<void()>> posted;
     std::vector<std::function<void()>> running;
+    std::function<void()> wakeUp;
     int pendingWork = 0;
 };
 

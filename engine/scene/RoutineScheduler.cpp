@@ -70,6 +70,17 @@ std::size_t RoutineScheduler::RunningCount() const {
         std::count_if(entries.begin(), entries.end(), [](const Entry& entry) { return !entry.stopped; }));
 }
 
+std::optional<double> RoutineScheduler::NextResumeTime() const {
+    std::optional<double> earliest;
+    for (const Entry& entry : entries) {
+        if (entry.stopped) continue;
+        const bool timed = entry.handle.promise().wait == Routine::Wait::Seconds;
+        const double at = timed ? entry.resumeAt - WaitTolerance : time.GameTime();
+        earliest = earliest ? std::min(*earliest, at) : at;
+    }
+    return earliest;
+}
+
 bool RoutineScheduler::IsDue(const Entry& entry) const {
     if (time.FrameCount() <= entry.suspendedInFrame) return false;
     const auto& promise = entry.handle.promise();

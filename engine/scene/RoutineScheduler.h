@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "engine/scene/Routine.h"
@@ -24,6 +25,9 @@ public:
     void ResumeDue();
     std::size_t RunningCount(const Component& owner) const;
     std::size_t RunningCount() const;
+    // The game time at which the earliest routine wants to resume: the current time for one that waits a frame,
+    // nothing when none runs.
+    std::optional<double> NextResumeTime() const;
 
 private:
     struct Entry {

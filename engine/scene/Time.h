@@ -33,6 +33,14 @@ private:
         ++frameCount;
     }
 
+    // Frames that did not run: the clocks move on, the fixed steps keep their phase and none of them runs.
+    void PassIdle(float unscaledSeconds) {
+        const double scaled = static_cast<double>(unscaledSeconds) * timeScale;
+        time += scaled;
+        fixedTime += scaled;
+        unscaledTime += unscaledSeconds;
+    }
+
     float deltaTime = 0.0f;
     float unscaledDeltaTime = 0.0f;
     float fixedDeltaTime = 0.02f;

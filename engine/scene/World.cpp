@@ -111,6 +111,7 @@ int World::ExecutionOrderOf(std::type_index type) const {
 }
 
 void World::RunFrame(float unscaledDeltaTime) {
+    frameRequested = false;
     time.BeginFrame(unscaledDeltaTime);
     input.BeginFrame();
     MergeAddedComponents();
@@ -125,6 +126,15 @@ void World::RunFrame(float unscaledDeltaTime) {
     mainThreadQueue.Drain();
     EndOfFrame();
 }
+
+std::optional<double> World::NextFrameDue() const {
+    const bool wantedNow = frameRequested || input.HasActivity() || mainThreadQueue.HasPosted() ||
+                           !addedComponents.empty() || !sceneToLoad.empty() || quitRequested;
+    if (wantedNow) return time.GameTime();
+    return routines.NextResumeTime();
+}
+
+void World::PassIdleTime(float unscaledSeconds) { time.PassIdle(unscaledSeconds); }
 
 void World::RunFixedSteps() {
     // The accumulator runs in double so that float steps do not drift against the frame clock.

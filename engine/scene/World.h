@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -79,6 +80,18 @@ public:
 
     // One frame of the loop, given the unscaled time since the last one.
     void RunFrame(float unscaledDeltaTime);
+
+    // Frames on demand. Whatever changes with time alone (an animation playing, particles in flight, springs
+    // still moving) asks for the next frame in every frame it runs. A windowed loop may stop and wait for input
+    // when, after a frame, nothing asked, no touch or key is current or queued, no routine waits for a frame,
+    // nothing is posted to the main thread and no component or scene waits to start.
+    void RequestFrame() { frameRequested = true; }
+    // The game time by which the next frame should run: now when one is wanted at once, the earliest timed
+    // routine's resume time otherwise, nothing when only input or posted work can bring a change.
+    std::optional<double> NextFrameDue() const;
+    // Time the loop spent waiting with nothing to do: game time moves on by it without a frame, so timed
+    // routines come due as they would have with frames running.
+    void PassIdleTime(float unscaledSeconds);
 
     // Ending the run: the loop that drives the world stops after the current frame.
     void RequestQuit() { quitRequested = true; }
@@ -162,6 +175,7 @@ private:
     std::uint64_t nextSequence = 0;
     int buildDepth = 0;
     bool quitRequested = false;
+    bool frameRequested = false;
 };
 
 }  // namespace engine

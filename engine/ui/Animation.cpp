@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
@@ -16,6 +17,9 @@ void Animation::Start() {
     if (playAutomatically) Play();
 }
 
-void Animation::LateUpdate() { player.Advance(GetGameObject(), GetTime().DeltaTime()); }
+void Animation::LateUpdate() {
+    player.Advance(GetGameObject(), GetTime().DeltaTime());
+    if (player.IsPlaying()) GetWorld().RequestFrame();
+}
 
 }  // namespace engine

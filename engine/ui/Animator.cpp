@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
@@ -62,6 +63,9 @@ void Animator::Refresh() {
     }
 }
 
-void Animator::LateUpdate() { player.Advance(GetGameObject(), GetTime().DeltaTime()); }
+void Animator::LateUpdate() {
+    player.Advance(GetGameObject(), GetTime().DeltaTime());
+    if (player.IsPlaying()) GetWorld().RequestFrame();
+}
 
 }  // namespace engine

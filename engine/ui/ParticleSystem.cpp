@@ -5,6 +5,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
@@ -45,6 +46,7 @@ void ParticleSystem::LateUpdate() {
         if (time >= duration) EndCycle();
     }
     if (!emitting && particles.empty()) playing = false;
+    if (playing) GetWorld().RequestFrame();
 }
 
 void ParticleSystem::EndCycle() {

@@ -4,6 +4,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -153,7 +154,10 @@ void ScrollPositionController::OnEndDrag(const PointerEvent&) {
     settlePending = true;
 }
 
-void ScrollPositionController::Update() { Step(GetTime().DeltaTime()); }
+void ScrollPositionController::Update() {
+    Step(GetTime().DeltaTime());
+    if (autoScrolling || (!dragging && (velocity != 0.0f || Overshoot(position) != 0.0f))) GetWorld().RequestFrame();
+}
 
 float ScrollPositionController::Overshoot(float value) const {
     if (!Bounded()) return 0.0f;

@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameEventsSystem.h"
 #include "game/flow/GameController.h"
@@ -237,6 +238,7 @@ void MeshDeformer::FrameStep() {
         return;
     }
     deformingMesh->RecalculateNormals();
+    GetWorld().RequestFrame();
 }
 
 void MeshDeformer::ShowRest() {

@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "game/slime/FollowTransform.h"
 
 void PositionState::Start() {
@@ -16,4 +17,5 @@ void PositionState::Update() {
     const engine::Vector3 goal = _isActive ? _cachedStartPosition + _activePositionOffset : _cachedStartPosition;
     _followTransform->SetStartPosition(
         engine::Vector3::Lerp(_followTransform->StartPosition(), goal, GetTime().DeltaTime() * interpolationSpeed));
+    if (_followTransform->StartPosition() != goal) GetWorld().RequestFrame();
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "app/RunLoop.h"
@@ -55,6 +56,28 @@ TEST(RunLoop, HeadlessFramesWaitForWorkOnOtherThreadsSoItLandsInTheNextFrame) {
     RunUntilDone(loop, 1.0f / 60.0f);
     worker.join();
     EXPECT_EQ(landedInFrame, 2);
+}
+
+// A windowed run waits for input while nothing is due, but never past the end of its seconds; a run counting
+// frames or following a script never waits.
+TEST(RunLoop, AnIdleWindowedRunWaitsNoLaterThanItsEnd) {
+    engine::World world;
+    RunLoop forever(world, {}, nullptr, false);
+    forever.Frame(0.1f);
+    EXPECT_EQ(forever.IdleWait(), std::numeric_limits<double>::infinity());
+
+    RunLoop timed(world, {.frames = {}, .seconds = 2.0}, nullptr, false);
+    ASSERT_TRUE(timed.IdleWait());
+    EXPECT_NEAR(*timed.IdleWait(), 1.9, 1e-6) << "0.1 s of the 2 have run";
+    world.GetTime().SetTimeScale(0.5f);
+    EXPECT_NEAR(*timed.IdleWait(), 3.8, 1e-6) << "in seconds of the clock";
+
+    world.GetMainThreadQueue().Post([] {});
+    EXPECT_EQ(timed.IdleWait(), std::nullopt) << "posted work is due at once";
+    world.GetMainThreadQueue().Drain();
+
+    RunLoop counted(world, {.frames = 100, .seconds = {}}, nullptr, false);
+    EXPECT_EQ(counted.IdleWait(), std::nullopt);
 }
 
 }  // namespace

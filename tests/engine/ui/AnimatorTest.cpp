@@ -76,10 +76,12 @@ TEST_F(AnimatorTest, ParametersPickTheStateWhoseClipShowsItsFirstPoseAtOnce) {
     test.Step(5);
     EXPECT_NEAR(Scale(), 0.5f, 1e-5f);
     EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_TRUE(test.World().NextFrameDue()) << "a playing clip keeps frames coming";
     test.Step(5);
     EXPECT_FALSE(panel->ActiveSelf()) << "the event at the end of the hide clip deactivated the panel";
     EXPECT_EQ(handler->calls, 1);
     EXPECT_FLOAT_EQ(Scale(), 0.0f);
+    EXPECT_FALSE(test.World().NextFrameDue()) << "one that has ended does not";
 
     panel->SetActive(true);
     animator->SetBool("IsHidden", false);

@@ -43,9 +43,11 @@ TEST_F(ParticleSystemTest, ABurstFliesOutFadesAndDiesAfterItsLifetime) {
         EXPECT_GT(p.position.Magnitude(), 50.0f);
     }
     EXPECT_TRUE(burst->IsPlaying()) << "the cycle has ended but particles are still out";
+    EXPECT_TRUE(test.World().NextFrameDue()) << "particles in flight keep frames coming";
     test.Step(6);
     EXPECT_TRUE(burst->Particles().empty());
     EXPECT_FALSE(burst->IsPlaying());
+    EXPECT_FALSE(test.World().NextFrameDue());
 }
 
 TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {

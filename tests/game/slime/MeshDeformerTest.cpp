@@ -63,7 +63,10 @@ TEST_F(MeshDeformerTest, ASettledSlimeRestsExactlyLeavesItsMeshAloneAndWakesOnAP
     for (int frame = 0; frame < 20; ++frame) PushAndStep({0.1f, 0, 0}, Vector3::Zero());
     ASSERT_FALSE(scene.deformer->IsResting()) << "a held finger keeps it awake";
     int frames = 0;
-    while (!scene.deformer->IsResting() && frames++ < 600) test.Step();
+    while (!scene.deformer->IsResting() && frames++ < 600) {
+        test.Step();
+        ASSERT_TRUE(scene.deformer->IsResting() || test.World().NextFrameDue()) << "a moving slime wants frames";
+    }
     ASSERT_LT(frames, 600) << "it must come to rest";
     EXPECT_GT(frames, 60) << "not before the dent has gone";
     EXPECT_EQ(scene.deformer->MaxDisplacement(), 0.0f);
@@ -75,6 +78,7 @@ TEST_F(MeshDeformerTest, ASettledSlimeRestsExactlyLeavesItsMeshAloneAndWakesOnAP
     const engine::Mesh& drawn = scene.DrawnMesh();
     const std::uint64_t positions = drawn.PositionsVersion(), normals = drawn.NormalsVersion();
     test.Step(30);
+    EXPECT_FALSE(test.World().NextFrameDue()) << "a resting one none";
     EXPECT_EQ(drawn.PositionsVersion(), positions);
     EXPECT_EQ(drawn.NormalsVersion(), normals);
 
