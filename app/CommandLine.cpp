@@ -1,10 +1,10 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
 
+#include "engine/portable/NumberText.h"
 #include "engine/services/LocalDateTime.h"
 
 namespace squish {
@@ -12,15 +12,9 @@ namespace {
 
 constexpr int MaxDimension = 16384;
 
-template <typename T>
-bool ParseNumber(std::string_view text, T& value) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
-}
+using engine::ParseNumber;
 
 bool ParsePositiveSeconds(std::string_view text, double& value) {
-    // from_chars for floating point is complete in this standard library; reject anything but a plain number.
     if (!ParseNumber(text, value)) return false;
     return std::isfinite(value) && value > 0.0;
 }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/portable/NumberText.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Log.h"
 #include "engine/services/Clipboard.h"
@@ -118,6 +119,18 @@ void DescribeToast(engine::World& world, json& state) {
                       {"text", toast && toast->textMessage ? toast->textMessage->GetText() : ""}};
 }
 
+// Every number the summary holds comes from one of the game's floats; the JSON library keeps doubles, so
+// each is replaced by the double its float's shortest text reads as, and prints as that text (0.002, not
+// 0.0020000000949949026).
+void ShortenFloats(json& node) {
+    if (node.is_number_float()) {
+        node = engine::ShortestDouble(static_cast<float>(node.get<double>()));
+        return;
+    }
+    if (node.is_structured())
+        for (json& child : node) ShortenFloats(child);
+}
+
 }  // namespace
 
 StateSummary::StateSummary() {
@@ -147,6 +160,7 @@ std::string StateSummary::Describe(engine::World& world) const {
     DescribeSettings(world, state);
     DescribeFocus(world, state);
     state["clipboard"] = world.Get<engine::Clipboard>().GetText();
+    ShortenFloats(state);
     return state.dump(2) + "\n";
 }
 

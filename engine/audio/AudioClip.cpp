@@ -1,11 +1,11 @@
 #include "engine/audio/AudioClip.h"
 
-#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "engine/portable/BitCast.h"
 #include "engine/scene/EngineError.h"
 
 namespace engine {
@@ -99,7 +99,7 @@ private:
             if (format.encoding == FormatPcm) {
                 samples[i] = static_cast<float>(static_cast<std::int16_t>(U16(data, at))) / 32768.0f;
             } else {
-                samples[i] = std::bit_cast<float>(U32(data, at));
+                samples[i] = BitCast<float>(U32(data, at));
             }
         }
         return samples;

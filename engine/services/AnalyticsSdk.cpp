@@ -16,20 +16,17 @@ AnalyticsSdk::AnalyticsSdk(World& world) : log(world.Get<AnalyticsLog>()), queue
 void AnalyticsSdk::CheckAndFixDependenciesAsync(CheckCompleted onCompleted) {
     // Taken here rather than on the thread, so there is no moment when the check is under way unmarked.
     MainThreadQueue::WorkToken token = queue.BeginWork();
-    checks.emplace_back([this, status = dependencyStatus, delay = checkDelay, token = std::move(token),
-                         onCompleted = std::move(onCompleted)](std::stop_token stop) mutable {
-        RunCheck(stop, status, delay, onCompleted);
-        token.Release();
-    });
+    checks.push_back(std::make_unique<StoppableWorker>(
+        [this, status = dependencyStatus, delay = checkDelay, token = std::move(token),
+         onCompleted = std::move(onCompleted)](const StopSignal& stop) mutable {
+            RunCheck(stop, status, delay, onCompleted);
+            token.Release();
+        }));
 }
 
-void AnalyticsSdk::RunCheck(std::stop_token stop, DependencyStatus status, std::chrono::milliseconds delay,
+void AnalyticsSdk::RunCheck(const StopSignal& stop, DependencyStatus status, std::chrono::milliseconds delay,
                             const CheckCompleted& onCompleted) {
-    {
-        std::unique_lock lock(sleepMutex);
-        sleeping.wait_for(lock, stop, delay, [] { return false; });
-    }
-    if (stop.stop_requested()) return;
+    if (!stop.SleepFor(delay)) return;
     queue.Post([this, status] { RecordCheck(status); });
     if (onCompleted) onCompleted(status);
 }

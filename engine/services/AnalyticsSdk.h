@@ -1,14 +1,12 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <stop_token>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "engine/portable/StoppableWorker.h"
 #include "engine/scene/Subsystem.h"
 #include "engine/services/AnalyticsData.h"
 
@@ -55,7 +53,7 @@ public:
     bool LogEvent(const std::string& name, const AnalyticsParameters& parameters);
 
 private:
-    void RunCheck(std::stop_token stop, DependencyStatus status, std::chrono::milliseconds delay,
+    void RunCheck(const StopSignal& stop, DependencyStatus status, std::chrono::milliseconds delay,
                   const CheckCompleted& onCompleted);
     void RecordCheck(DependencyStatus status);
 
@@ -65,10 +63,8 @@ private:
     std::chrono::milliseconds checkDelay = DefaultCheckDelay;
     bool collectionEnabled = false;
 
-    std::mutex sleepMutex;
-    std::condition_variable_any sleeping;
     // Last, so that the threads are stopped (which wakes them) and joined before anything they use goes.
-    std::vector<std::jthread> checks;
+    std::vector<std::unique_ptr<StoppableWorker>> checks;
 };
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #include "engine/storage/JsonWriter.h"
 
-#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+
+#include "engine/portable/NumberText.h"
 
 namespace engine {
 
@@ -61,9 +62,7 @@ JsonWriter& JsonWriter::Value(std::int64_t value) {
 JsonWriter& JsonWriter::Value(double value) {
     if (!std::isfinite(value)) return Null();
     BeforeValue();
-    char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    text.append(buffer, written.ptr);
+    text += ShortestText(value);
     return *this;
 }
 

@@ -2,10 +2,10 @@
 
 #include <sqlite3.h>
 
-#include <charconv>
 #include <optional>
 #include <system_error>
 
+#include "engine/portable/NumberText.h"
 #include "engine/scene/Log.h"
 
 namespace engine {
@@ -81,12 +81,6 @@ std::optional<PreferenceKind> KindFromName(std::string_view name) {
     for (PreferenceKind kind : {PreferenceKind::Int, PreferenceKind::Float, PreferenceKind::String})
         if (name == PreferenceKindName(kind)) return kind;
     return std::nullopt;
-}
-
-std::string FloatText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
 }
 
 std::string_view ColumnText(sqlite3_stmt* statement, int column) {
@@ -461,7 +455,7 @@ std::vector<PreferenceEntry> Preferences::List() const {
                 value = std::to_string(sqlite3_column_int(listAll, 2));
                 break;
             case PreferenceKind::Float:
-                value = FloatText(static_cast<float>(sqlite3_column_double(listAll, 2)));
+                value = ShortestText(static_cast<float>(sqlite3_column_double(listAll, 2)));
                 break;
             case PreferenceKind::String:
                 value = std::string(ColumnText(listAll, 2));

@@ -1,13 +1,13 @@
 #include "game/slime/MeshDeformer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
 #include "engine/math/FastAcos.h"
 #include "engine/math/Float4.h"
+#include "engine/portable/BitCast.h"
 #include "engine/scene/EngineError.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Log.h"
@@ -25,7 +25,7 @@ namespace {
 
 constexpr std::size_t PaddedCount(std::size_t count) { return (count + 3) / 4 * 4; }
 
-float AllBits() { return std::bit_cast<float>(~std::uint32_t{0}); }
+float AllBits() { return engine::BitCast<float>(~std::uint32_t{0}); }
 
 Float4 Clamp01(Float4 value) { return Min(Max(value, Float4::Zero()), Float4::Broadcast(1.0f)); }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "SquishRun.h"
+#include "engine/portable/NumberText.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ TEST(Squishing, ThreeSecondsOfDraggingPlayTheSoundAndCountAsProgress) {
     EXPECT_NEAR(state["progressTime"].get<double>(), 3.0, 0.1);
     EXPECT_GT(state["deformer"]["maxDisplacement"].get<double>(), 0.0) << "the finger dents the slime";
     EXPECT_EQ(state["deformer"]["resting"], false);
+    for (const json& number : {state["progressTime"], state["sound"]["squishVolume"],
+                               state["deformer"]["maxDisplacement"], state["deformer"]["currentSlime"]["damping"]})
+        EXPECT_EQ(number.get<double>(), engine::ShortestDouble(number.get<float>()))
+            << number.dump() << " is not in its float's shortest form";
 }
 
 TEST(Squishing, ASlimeLeftAloneAfterADragRestsExactly) {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/portable/BitCast.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ TEST(AudioClip, ReadsSixteenBitPcmFramesAcrossOddSizedChunks) {
 
 TEST(AudioClip, ReadsFloatSamplesPlainAndExtensible) {
     Bytes data;
-    for (float v : {0.25f, -0.75f}) Put32(data, std::bit_cast<std::uint32_t>(v));
+    for (float v : {0.25f, -0.75f}) Put32(data, engine::BitCast<std::uint32_t>(v));
     Bytes extensible = Format(0xFFFE, 1, 44100, 32);
     Put16(extensible, 22);
     Put16(extensible, 32);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <type_traits>
+
+namespace engine {
+
+// std::bit_cast, which the web build's standard library lacks; both compilers have the builtin behind it.
+template <typename To, typename From>
+requires(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> &&
+         std::is_trivially_copyable_v<From>) constexpr To BitCast(const From& from) noexcept {
+    return __builtin_bit_cast(To, from);
+}
+
+}  // namespace engine
