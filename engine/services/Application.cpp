@@ -79,6 +79,10 @@ void Application::SetInBackground(bool value) {
 }
 
 void Application::Launch(const std::string& url) {
+#if defined(__EMSCRIPTEN__)
+    // A browser starts no programs; the page opens addresses itself.
+    Log::Info("the page opens " + url);
+#else
     ReapOpeners();
     std::string program = urlOpener;
     std::string address = url;
@@ -90,6 +94,7 @@ void Application::Launch(const std::string& url) {
         return;
     }
     openers.push_back(child);
+#endif
 }
 
 // Openers finish on their own; collecting them now and then keeps finished ones from lingering as zombies.
