@@ -1,10 +1,16 @@
-// The mesh deformer against the plain arithmetic it implements, in the same run: one push ("Force") and one
-// frame step with the springs, the mesh write and the normals ("Frame"), at three mesh sizes.
+// The mesh deformer against the plain arithmetic it implements, in the same run: a frame step with the springs,
+// the mesh write and the normals ("Frame") at three mesh sizes; and frames with several fingers on the shipped
+// slime's shape ("Fingers/<fingers>/<vertices>") against the deformer as it was, a pass per finger
+// ("Fingers_Baseline"), with a memory-copy roofline in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
+#include "bench/BaselineMeshDeformer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/SlimeMeshBuilder.h"
 #include "engine/scene/World.h"
@@ -24,11 +30,14 @@ public:
 
 // A square slime with the benchmark's vertex count, on an object in a world that has run one frame.
 struct Bench {
-    explicit Bench(benchmark::State& state) {
-        const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(state.range(0)))));
-        mesh = std::make_shared<engine::Mesh>(engine::SlimeMeshBuilder::Build({.columns = side, .rows = side}));
-        world.RegisterScene("bench", [this](engine::World& w) {
+    explicit Bench(benchmark::State& state) : Bench(state.range(0), 1.0f) {}
+    Bench(std::int64_t vertices, float scale, engine::SlimeMeshSettings shape = {}) {
+        const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(vertices))));
+        shape.columns = shape.rows = side;
+        mesh = std::make_shared<engine::Mesh>(engine::SlimeMeshBuilder::Build(shape));
+        world.RegisterScene("bench", [this, scale](engine::World& w) {
             slime = &w.CreateGameObject("slime");
+            slime->GetTransform().SetLocalScale(engine::Vector3::One() * scale);
             slime->AddComponent<engine::MeshFilter>().SetSharedMesh(mesh);
             deformer = &slime->AddComponent<SteppedDeformer>();
             deformer->currentSlime = squish::testing::TestSlime();
@@ -60,19 +69,6 @@ struct Bench {
 const engine::Vector3 TouchPoint{0.1f, -0.2f, -0.4f};
 const engine::Vector3 Movement{0.8f, 0.6f, 0.0f};
 
-void BM_DeformerForce(benchmark::State& state) {
-    Bench bench(state);
-    for (auto _ : state) bench.deformer->AddDeformingForce(TouchPoint, Movement);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-void BM_DeformerForce_Reference(benchmark::State& state) {
-    Bench bench(state);
-    for (auto _ : state) bench.reference->AddDeformingForce(TouchPoint, Movement, bench.Transform(), Dt);
-    benchmark::DoNotOptimize(bench.reference->vertexVelocities.data());
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
 void BM_DeformerFrame(benchmark::State& state) {
     Bench bench(state);
     bench.Squish();
@@ -88,9 +84,73 @@ void BM_DeformerFrame_Reference(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Ten fingers on the shipped slime's shape and scale: each finger's reach covers about a fifth of the mesh.
+constexpr float ShippedScale = 1.6f;
+
+const engine::SlimeMeshSettings ShippedShape{.depth = 0.35f, .roundness = 0.85f};
+
+// Where finger f of n presses, in the slime's local units: spread round a circle, moving along it.
+engine::Vector3 FingerPoint(std::int64_t f, std::int64_t n) {
+    const float angle = 6.2831853f * static_cast<float>(f) / static_cast<float>(n);
+    return {0.45f * std::cos(angle), 0.45f * std::sin(angle), -0.4f};
+}
+engine::Vector3 FingerMove(std::int64_t f, std::int64_t n) {
+    const float angle = 6.2831853f * static_cast<float>(f) / static_cast<float>(n);
+    return {-std::sin(angle), std::cos(angle), 0.0f};
+}
+
+// The production deformer: every finger's push, then the frame step (pushes and springs in one pass, the mesh
+// write and the normals).
+void BM_DeformerFingers(benchmark::State& state) {
+    Bench bench(state.range(1), ShippedScale, ShippedShape);
+    const std::int64_t fingers = state.range(0);
+    for (auto _ : state) {
+        for (std::int64_t f = 0; f < fingers; ++f)
+            bench.deformer->AddDeformingForce(bench.Transform().TransformPoint(FingerPoint(f, fingers)),
+                                              FingerMove(f, fingers));
+        bench.deformer->Step();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+
+// The same frames through the deformer as it was: a pass per finger over every vertex, then the springs and
+// the normals.
+void BM_DeformerFingers_Baseline(benchmark::State& state) {
+    Bench bench(state.range(1), ShippedScale, ShippedShape);
+    squish::bench::BaselineMeshDeformer baseline(*bench.mesh, squish::testing::TestSlime(), ShippedScale);
+    const std::int64_t fingers = state.range(0);
+    for (auto _ : state) {
+        for (std::int64_t f = 0; f < fingers; ++f) {
+            const engine::Vector3 move = FingerMove(f, fingers);
+            baseline.Push(FingerPoint(f, fingers), {-move.x, move.y, move.z}, 1.0f, Dt);
+        }
+        baseline.Frame(Dt);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+
+// The memory roofline: copying as many bytes as a frame step reads and writes per vertex (rest, displaced and
+// velocity lanes, and the mesh's positions and normals, twelve bytes each; read and write where they change).
+constexpr std::size_t FrameBytesPerVertex = 12 * (1 + 2 + 2 + 1 + 2);
+
+void BM_MemoryCopyRoofline(benchmark::State& state) {
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * FrameBytesPerVertex / 2;
+    std::vector<char> from(bytes, 1), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+    // Items are vertices: a copy reads and writes, so each vertex's bytes take half a copy of them.
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(2 * bytes));
+}
+
+#define SQUISH_FINGER_SIZES ->ArgsProduct({{1, 5, 10}, {65536, 1048576}})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_DeformerFingers) SQUISH_FINGER_SIZES;
+BENCHMARK(BM_DeformerFingers_Baseline) SQUISH_FINGER_SIZES;
+BENCHMARK(BM_MemoryCopyRoofline)->Arg(65536)->Arg(1048576)->Unit(benchmark::kMillisecond);
+
 #define SQUISH_DEFORMER_SIZES ->Arg(4096)->Arg(65536)->Arg(1048576)->Unit(benchmark::kMicrosecond)
-BENCHMARK(BM_DeformerForce) SQUISH_DEFORMER_SIZES;
-BENCHMARK(BM_DeformerForce_Reference) SQUISH_DEFORMER_SIZES;
 BENCHMARK(BM_DeformerFrame) SQUISH_DEFORMER_SIZES;
 BENCHMARK(BM_DeformerFrame_Reference) SQUISH_DEFORMER_SIZES;
 

@@ -1,8 +1,11 @@
 #include "game/slime/MeshDeformer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <utility>
 
 #include "engine/math/FastAcos.h"
@@ -31,12 +34,6 @@ Float4 Clamp01(Float4 value) { return Min(Max(value, Float4::Zero()), Float4::Br
 
 using UserSlimeChannel = GameEventsSystem<UserSlimeKey, Slime>;
 
-// A frame's spring update as equal steps, each short enough to be stable.
-struct SpringSteps {
-    int count = 1;
-    float length = 0.0f;
-};
-
 // Semi-implicit Euler on these springs stays bounded while the damping factor (1 - damping * h) stays positive
 // and the spring's angular frequency (the square root of springForce, in scaled units) times h stays below 2.
 // Frames longer than a quarter of the shorter limit are split; shorter ones, every 60 Hz frame of the shipped
@@ -47,18 +44,28 @@ struct SpringSteps {
 constexpr int MaxSubsteps = 64;
 constexpr float StabilityMargin = 0.25f;
 
-SpringSteps PlanSpringSteps(float dt, const Slime& slime) {
+}  // namespace
+
+MeshDeformer::SpringSteps MeshDeformer::PlanSpringSteps(float dt, const Slime& slime) {
     float stable = slime.damping > 0.0f ? 1.0f / slime.damping : INFINITY;
     if (slime.springForce > 0.0f) stable = std::min(stable, 2.0f / std::sqrt(slime.springForce));
     stable *= StabilityMargin;
-    if (!(dt > stable)) return {1, dt};
+    if (!(dt > stable)) return {.count = 1, .length = dt};
     const float needed = std::ceil(dt / stable);
-    if (needed > static_cast<float>(MaxSubsteps)) return {MaxSubsteps, stable};
+    if (needed > static_cast<float>(MaxSubsteps)) return {.count = MaxSubsteps, .length = stable};
     const int count = static_cast<int>(needed);
-    return {count, dt / static_cast<float>(count)};
+    return {.count = count, .length = dt / static_cast<float>(count)};
 }
 
-}  // namespace
+MeshDeformer::Lanes MeshDeformer::VertexLanes::Load(std::size_t i) const {
+    return {Float4::Load(&x[i]), Float4::Load(&y[i]), Float4::Load(&z[i])};
+}
+
+void MeshDeformer::VertexLanes::Store(std::size_t i, const Lanes& lanes) {
+    lanes.x.Store(&x[i]);
+    lanes.y.Store(&y[i]);
+    lanes.z.Store(&z[i]);
+}
 
 void MeshDeformer::VertexLanes::Assign(std::size_t count, const Vector3* values, std::size_t valueCount) {
     x.assign(count, 0.0f);
@@ -89,6 +96,19 @@ void MeshDeformer::Awake() {
     rimVertices.clear();
     for (std::size_t i = 0; i < vertexCount; ++i)
         if (IsCornerVertex(rest[i])) rimVertices.push_back(static_cast<std::uint32_t>(i));
+    // The padding beyond the last vertex sits at the origin; its bounds only ever widen the last tile.
+    restTiles.assign((padded + TileVertices - 1) / TileVertices, {});
+    for (std::size_t t = 0; t < restTiles.size(); ++t) {
+        const std::size_t begin = t * TileVertices, end = std::min(begin + TileVertices, padded);
+        Vector3 low = originalVertices.At(begin), high = low;
+        for (std::size_t i = begin + 1; i < end; ++i) {
+            low = Vector3::Min(low, originalVertices.At(i));
+            high = Vector3::Max(high, originalVertices.At(i));
+        }
+        restTiles[t] = {.min = low, .max = high, .moving = false};
+    }
+    tiles = restTiles;
+    pendingPushes.reserve(MaxPendingPushes);
 
     UserSlimeChannel::Instance().Subscribe<&MeshDeformer::OnUserSlimeSettingsChanged>(
         UserSlimeKey::UpdatedUserSlimeSettings, this);
@@ -137,15 +157,15 @@ bool MeshDeformer::HasValidSprings() {
     return usable;
 }
 
-// One push's values, the same for every vertex, in all four lanes.
-struct MeshDeformer::Push {
-    Float4 pointX, pointY, pointZ;
-    // The finger's direction, normalized; all bits set in `directed` when it has one.
-    Float4 unitX, unitY, unitZ, directed;
-    // All bits set when vertices go along the finger's direction rather than away from the touch point.
-    Float4 useDirection;
-    Float4 scale, radius, inverseRadius, speed, force, bumpiness, deltaTime;
-};
+// A vertex as far from the push point as the radius, in scaled units, takes nothing from it (its distance
+// factor is zero), so a tile whose bounds lie that far takes nothing either. The reach is widened by far more
+// than the rounding of the scaled distance, so the skip never drops a push a vertex would have felt.
+constexpr float ReachMargin = 1.0f + 1e-4f;
+
+bool MeshDeformer::Reaches(const Push& push, const TileBounds& tile) {
+    const Vector3 nearest = Vector3::Min(Vector3::Max(push.point, tile.min), tile.max);
+    return !((nearest - push.point).Magnitude() >= push.reach);
+}
 
 void MeshDeformer::AddDeformingForce(Vector3 point, Vector3 inputDirection) {
     if (!deformingMesh || currentSlime == Slime{}) return;  // no slime applied yet
@@ -172,54 +192,54 @@ void MeshDeformer::AddDeformingForce(Vector3 point, Vector3 inputDirection) {
     const Vector3 localPoint = GetTransform().InverseTransformPoint(point);
     const Vector3 unit = slimeDirection.Normalized();
     const auto lanes = Float4::Broadcast;
-    ApplyPush({.pointX = lanes(localPoint.x),
-               .pointY = lanes(localPoint.y),
-               .pointZ = lanes(localPoint.z),
-               .unitX = lanes(unit.x),
-               .unitY = lanes(unit.y),
-               .unitZ = lanes(unit.z),
-               .directed = lanes(unit != Vector3::Zero() ? AllBits() : 0.0f),
-               .useDirection = lanes(P.useDirection ? AllBits() : 0.0f),
-               .scale = lanes(uniformScale),
-               .radius = lanes(R),
-               .inverseRadius = lanes(1.0f / R),
-               .speed = lanes(speed),
-               .force = lanes(P.force),
-               .bumpiness = lanes(P.bumpiness),
-               .deltaTime = lanes(GetTime().DeltaTime())});
+    // A frame takes all its pushes in one pass with its springs; should more come than the frame can hold, those
+    // so far go in at once, as each push used to.
+    if (pendingPushes.size() == MaxPendingPushes) StepTiles(std::nullopt);
+    pendingPushes.push_back({.pointX = lanes(localPoint.x),
+                             .pointY = lanes(localPoint.y),
+                             .pointZ = lanes(localPoint.z),
+                             .unitX = lanes(unit.x),
+                             .unitY = lanes(unit.y),
+                             .unitZ = lanes(unit.z),
+                             .directed = lanes(unit != Vector3::Zero() ? AllBits() : 0.0f),
+                             .useDirection = lanes(P.useDirection ? AllBits() : 0.0f),
+                             .scale = lanes(uniformScale),
+                             .radius = lanes(R),
+                             .inverseRadius = lanes(1.0f / R),
+                             .speed = lanes(speed),
+                             .force = lanes(P.force),
+                             .bumpiness = lanes(P.bumpiness),
+                             .deltaTime = lanes(GetTime().DeltaTime()),
+                             .point = localPoint,
+                             .reach = R / std::fabs(uniformScale) * ReachMargin});
 }
 
-void MeshDeformer::ApplyPush(Push push) {
+void MeshDeformer::ApplyPush(const Push& push, const Lanes& displaced, const Lanes& original, Lanes& velocity) {
     const Float4 epsilon = Float4::Broadcast(engine::Mathf::NormalizeEpsilon), one = Float4::Broadcast(1.0f),
                  degrees = Float4::Broadcast(engine::Mathf::Rad2Deg), halfTurn = Float4::Broadcast(180.0f),
                  perHalfTurn = Float4::Broadcast(1.0f / 180.0f);
-    const std::size_t padded = displacedVertices.x.size();
-    for (std::size_t i = 0; i < padded; i += 4) {
-        const Float4 dx = Float4::Load(&displacedVertices.x[i]), dy = Float4::Load(&displacedVertices.y[i]),
-                     dz = Float4::Load(&displacedVertices.z[i]);
-        const Float4 toX = (dx - push.pointX) * push.scale, toY = (dy - push.pointY) * push.scale,
-                     toZ = (dz - push.pointZ) * push.scale;
-        const Float4 distance = Sqrt(toX * toX + toY * toY + toZ * toZ);
-        const Float4 hasLength = distance > epsilon;
-        const Float4 inverseDistance = one / distance;
-        // Both directions are unit length where they have a length, so the cosine is their dot product; the
-        // angle involving a zero direction is 0.
-        const Float4 cosine =
-            Max(Min((toX * push.unitX + toY * push.unitY + toZ * push.unitZ) * inverseDistance, one), -one);
-        const Float4 angle = KeepWhere(hasLength & push.directed, FastAcos(cosine) * degrees);
-        const Float4 distanceFactor = Clamp01((push.radius - distance) * push.inverseRadius);
-        const Float4 sx = dx - Float4::Load(&originalVertices.x[i]), sy = dy - Float4::Load(&originalVertices.y[i]),
-                     sz = dz - Float4::Load(&originalVertices.z[i]);
-        const Float4 stretchFactor = Clamp01((push.radius - Sqrt(sx * sx + sy * sy + sz * sz)) * push.inverseRadius);
-        const Float4 impulse =
-            push.deltaTime *
-            (push.speed * (((halfTurn - angle) * perHalfTurn) * (distanceFactor * (stretchFactor * push.force))));
-        const Float4 pushX = Select(push.useDirection, push.unitX, KeepWhere(hasLength, toX * inverseDistance)),
-                     pushY = Select(push.useDirection, push.unitY, KeepWhere(hasLength, toY * inverseDistance));
-        (Float4::Load(&vertexVelocities.x[i]) + pushX * impulse).Store(&vertexVelocities.x[i]);
-        (Float4::Load(&vertexVelocities.y[i]) + pushY * impulse).Store(&vertexVelocities.y[i]);
-        (Float4::Load(&vertexVelocities.z[i]) + push.bumpiness * impulse).Store(&vertexVelocities.z[i]);
-    }
+    const Float4 dx = displaced.x, dy = displaced.y, dz = displaced.z;
+    const Float4 toX = (dx - push.pointX) * push.scale, toY = (dy - push.pointY) * push.scale,
+                 toZ = (dz - push.pointZ) * push.scale;
+    const Float4 distance = Sqrt(toX * toX + toY * toY + toZ * toZ);
+    const Float4 hasLength = distance > epsilon;
+    const Float4 inverseDistance = one / distance;
+    // Both directions are unit length where they have a length, so the cosine is their dot product; the angle
+    // involving a zero direction is 0.
+    const Float4 cosine =
+        Max(Min((toX * push.unitX + toY * push.unitY + toZ * push.unitZ) * inverseDistance, one), -one);
+    const Float4 angle = KeepWhere(hasLength & push.directed, FastAcos(cosine) * degrees);
+    const Float4 distanceFactor = Clamp01((push.radius - distance) * push.inverseRadius);
+    const Float4 sx = dx - original.x, sy = dy - original.y, sz = dz - original.z;
+    const Float4 stretchFactor = Clamp01((push.radius - Sqrt(sx * sx + sy * sy + sz * sz)) * push.inverseRadius);
+    const Float4 impulse =
+        push.deltaTime *
+        (push.speed * (((halfTurn - angle) * perHalfTurn) * (distanceFactor * (stretchFactor * push.force))));
+    const Float4 pushX = Select(push.useDirection, push.unitX, KeepWhere(hasLength, toX * inverseDistance)),
+                 pushY = Select(push.useDirection, push.unitY, KeepWhere(hasLength, toY * inverseDistance));
+    velocity.x = velocity.x + pushX * impulse;
+    velocity.y = velocity.y + pushY * impulse;
+    velocity.z = velocity.z + push.bumpiness * impulse;
 }
 
 void MeshDeformer::Update() { FrameStep(); }
@@ -230,8 +250,11 @@ void MeshDeformer::FrameStep() {
     uniformScale = GetTransform().LocalScale().x;
     if (resting) return;
     const bool pushed = std::exchange(pushedSinceStep, false);
-    if (!HasValidScale() || !HasValidSprings()) return;
-    const Settling settling = UpdateVerticesIntoMesh(GetTime().DeltaTime());
+    if (!HasValidScale() || !HasValidSprings()) {
+        pendingPushes.clear();
+        return;
+    }
+    const Settling settling = StepTiles(PlanSpringSteps(GetTime().DeltaTime(), currentSlime));
     if (!pushed && settling.largestStretch < RestDistance &&
         settling.largestSpeed < RestSpeed * std::fabs(uniformScale)) {
         ShowRest();
@@ -246,56 +269,84 @@ void MeshDeformer::ShowRest() {
     std::fill(vertexVelocities.x.begin(), vertexVelocities.x.end(), 0.0f);
     std::fill(vertexVelocities.y.begin(), vertexVelocities.y.end(), 0.0f);
     std::fill(vertexVelocities.z.begin(), vertexVelocities.z.end(), 0.0f);
+    tiles = restTiles;
+    pendingPushes.clear();
     deformingMesh->SetVertices(restPositions);
     deformingMesh->SetNormals(restNormals);
     pushedSinceStep = false;
     resting = true;
 }
 
-MeshDeformer::Settling MeshDeformer::UpdateVerticesIntoMesh(float frameTime) {
-    const SpringSteps steps = PlanSpringSteps(frameTime, currentSlime);
-    const float dt = steps.length;
-    const Float4 s = Float4::Broadcast(uniformScale), k = Float4::Broadcast(currentSlime.springForce),
-                 deltaTime = Float4::Broadcast(dt), damping = Float4::Broadcast(1.0f - currentSlime.damping * dt),
-                 step = Float4::Broadcast(dt / uniformScale);
-    // Velocity first, then position (semi-implicit Euler); the spring acts in scaled units. Each group of four
-    // takes all of the frame's steps while it is in registers. The largest stretch and speed on any axis tell
-    // whether the slime has come to rest.
-    Float4 largestStretch = Float4::Zero(), largestSpeed = Float4::Zero();
-    const auto spring = [&](const float* o, float* d, float* v) {
-        const Float4 rest = Float4::Load(o);
-        Float4 position = Float4::Load(d), velocity = Float4::Load(v);
-        for (int n = 0; n < steps.count; ++n) {
-            velocity = (velocity - (position - rest) * s * k * deltaTime) * damping;
-            position = position + velocity * step;
-        }
-        velocity.Store(v);
-        position.Store(d);
-        largestStretch = Max(largestStretch, Abs(position - rest));
-        largestSpeed = Max(largestSpeed, Abs(velocity));
-        return position;
-    };
-    const float *ox = originalVertices.x.data(), *oy = originalVertices.y.data(), *oz = originalVertices.z.data();
-    float *dx = displacedVertices.x.data(), *dy = displacedVertices.y.data(), *dz = displacedVertices.z.data();
-    float *vx = vertexVelocities.x.data(), *vy = vertexVelocities.y.data(), *vz = vertexVelocities.z.data();
-    Vector3* const out = deformingMesh->VerticesForWriting().data();
-    const std::size_t padded = displacedVertices.x.size(), count = vertexCount;
-    for (std::size_t i = 0; i < padded; i += 4) {
-        const Float4 x = spring(ox + i, dx + i, vx + i), y = spring(oy + i, dy + i, vy + i),
-                     z = spring(oz + i, dz + i, vz + i);
-        if (i < count) StorePacked3(x, y, z, &out[i].x, std::min<std::size_t>(4, count - i));
+MeshDeformer::Settling MeshDeformer::StepTiles(std::optional<SpringSteps> steps) {
+    Settling settling;
+    Vector3* const out = steps ? deformingMesh->VerticesForWriting().data() : nullptr;
+    std::array<const Push*, MaxPendingPushes> reaching{};
+    for (std::size_t t = 0; t < tiles.size(); ++t) {
+        std::size_t count = 0;
+        for (const Push& push : pendingPushes)
+            if (Reaches(push, tiles[t])) reaching[count++] = &push;
+        // A tile no push has reached since the last rest is exactly at rest, and its springs would leave it so.
+        tiles[t].moving = tiles[t].moving || count > 0;
+        if (tiles[t].moving) StepTile(t, {reaching.data(), count}, steps, out, settling);
     }
+    pendingPushes.clear();
+    if (!steps) return settling;
     // Rim vertices were stepped like the rest to keep the loop free of branches and masks; put them back, still.
     // Their velocities only ever feed their own positions, so clearing them shows nowhere, and a rim that took a
     // push settles with the next frame's step.
     for (const std::uint32_t rim : rimVertices) {
-        dx[rim] = ox[rim];
-        dy[rim] = oy[rim];
-        dz[rim] = oz[rim];
-        vx[rim] = vy[rim] = vz[rim] = 0.0f;
-        out[rim] = {ox[rim], oy[rim], oz[rim]};
+        displacedVertices.x[rim] = originalVertices.x[rim];
+        displacedVertices.y[rim] = originalVertices.y[rim];
+        displacedVertices.z[rim] = originalVertices.z[rim];
+        vertexVelocities.x[rim] = vertexVelocities.y[rim] = vertexVelocities.z[rim] = 0.0f;
+        out[rim] = restPositions[rim];
     }
-    return {.largestStretch = HorizontalMax(largestStretch), .largestSpeed = HorizontalMax(largestSpeed)};
+    return settling;
+}
+
+void MeshDeformer::StepTile(std::size_t tile, std::span<const Push* const> pushes, std::optional<SpringSteps> steps,
+                            Vector3* out, Settling& settling) {
+    const SpringSteps plan = steps.value_or(SpringSteps{});
+    const float dt = plan.length;
+    const Float4 s = Float4::Broadcast(uniformScale), k = Float4::Broadcast(currentSlime.springForce),
+                 deltaTime = Float4::Broadcast(dt), damping = Float4::Broadcast(1.0f - currentSlime.damping * dt),
+                 step = Float4::Broadcast(dt / uniformScale);
+    // Velocity first, then position (semi-implicit Euler); the spring acts in scaled units. Each group of four
+    // takes its pushes and all of the frame's steps while it is in registers. The largest stretch and speed on
+    // any axis tell whether the slime has come to rest, and the tile's new bounds which pushes it meets next.
+    Float4 largestStretch = Float4::Zero(), largestSpeed = Float4::Zero();
+    Lanes low{Float4::Broadcast(INFINITY), Float4::Broadcast(INFINITY), Float4::Broadcast(INFINITY)};
+    Lanes high{-low.x, -low.y, -low.z};
+    const std::size_t begin = tile * TileVertices, end = std::min(begin + TileVertices, displacedVertices.x.size());
+    for (std::size_t i = begin; i < end; i += 4) {
+        const Lanes rest = originalVertices.Load(i);
+        Lanes position = displacedVertices.Load(i), velocity = vertexVelocities.Load(i);
+        for (const Push* push : pushes) ApplyPush(*push, position, rest, velocity);
+        if (steps) {
+            for (int n = 0; n < plan.count; ++n) {
+                velocity.x = (velocity.x - (position.x - rest.x) * s * k * deltaTime) * damping;
+                velocity.y = (velocity.y - (position.y - rest.y) * s * k * deltaTime) * damping;
+                velocity.z = (velocity.z - (position.z - rest.z) * s * k * deltaTime) * damping;
+                position.x = position.x + velocity.x * step;
+                position.y = position.y + velocity.y * step;
+                position.z = position.z + velocity.z * step;
+            }
+            largestStretch = Max(
+                largestStretch, Max(Abs(position.x - rest.x), Max(Abs(position.y - rest.y), Abs(position.z - rest.z))));
+            largestSpeed = Max(largestSpeed, Max(Abs(velocity.x), Max(Abs(velocity.y), Abs(velocity.z))));
+            low = {Min(low.x, position.x), Min(low.y, position.y), Min(low.z, position.z)};
+            high = {Max(high.x, position.x), Max(high.y, position.y), Max(high.z, position.z)};
+            displacedVertices.Store(i, position);
+            if (i < vertexCount)
+                StorePacked3(position.x, position.y, position.z, &out[i].x, std::min<std::size_t>(4, vertexCount - i));
+        }
+        vertexVelocities.Store(i, velocity);
+    }
+    if (!steps) return;
+    settling.largestStretch = std::max(settling.largestStretch, HorizontalMax(largestStretch));
+    settling.largestSpeed = std::max(settling.largestSpeed, HorizontalMax(largestSpeed));
+    tiles[tile].min = {-HorizontalMax(-low.x), -HorizontalMax(-low.y), -HorizontalMax(-low.z)};
+    tiles[tile].max = {HorizontalMax(high.x), HorizontalMax(high.y), HorizontalMax(high.z)};
 }
 
 void MeshDeformer::ResetVertices() {

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
+#include "engine/math/Float4.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -49,26 +53,65 @@ protected:
     void OnDestroy() override;
 
 private:
+    // A frame's spring update as equal steps, each short enough to be stable.
+    struct SpringSteps {
+        int count = 1;
+        float length = 0.0f;
+    };
+    // Four vertices' values on one axis each.
+    struct Lanes {
+        engine::Float4 x, y, z;
+    };
     // One float per vertex and axis, padded to a multiple of four.
     struct VertexLanes {
         std::vector<float> x, y, z;
         void Assign(std::size_t count, const engine::Vector3* values, std::size_t valueCount);
+        engine::Vector3 At(std::size_t i) const { return {x[i], y[i], z[i]}; }
+        Lanes Load(std::size_t i) const;
+        void Store(std::size_t i, const Lanes& lanes);
     };
-
-    struct Push;
+    // A run of vertices in mesh order, taken or skipped as a whole: its bounds as displaced, and whether a push
+    // has reached it since the slime last rested (one that has not is exactly at rest).
+    struct TileBounds {
+        engine::Vector3 min;
+        engine::Vector3 max;
+        bool moving = false;
+    };
+    // One push's values, the same for every vertex, in all four lanes, and how far it reaches in local units.
+    struct Push {
+        engine::Float4 pointX, pointY, pointZ;
+        // The finger's direction, normalized; all bits set in `directed` when it has one.
+        engine::Float4 unitX, unitY, unitZ, directed;
+        // All bits set when vertices go along the finger's direction rather than away from the touch point.
+        engine::Float4 useDirection;
+        engine::Float4 scale, radius, inverseRadius, speed, force, bumpiness, deltaTime;
+        engine::Vector3 point;
+        float reach = 0.0f;
+    };
     struct Settling {
         float largestStretch = 0.0f;
         float largestSpeed = 0.0f;
     };
-    // By value: the vertex stores cannot then be taken to change it, so its lanes stay in registers.
-    void ApplyPush(Push push);
+
+    // Sixteen groups of four: small enough that a push skips most of a large mesh, large enough that testing
+    // the pushes against a tile costs little beside stepping it.
+    static constexpr std::size_t TileVertices = 64;
+    // Twice what a frame of touches brings.
+    static constexpr std::size_t MaxPendingPushes = 2 * engine::Input::MaxTouches;
+
+    static SpringSteps PlanSpringSteps(float dt, const Slime& slime);
+    static bool Reaches(const Push& push, const TileBounds& tile);
+    static void ApplyPush(const Push& push, const Lanes& displaced, const Lanes& original, Lanes& velocity);
     void OnUserSlimeSettingsChanged(const Slime& slime);
     void OnMaterialChanged(const std::string& newSlimeId);
     bool IsCornerVertex(engine::Vector3 vertex) const;
     void FrameStep();
-    // The springs, writing each group of four into the mesh as soon as it moved.
-    // Frames too long for one stable step are split into equal shorter ones.
-    Settling UpdateVerticesIntoMesh(float frameTime);
+    // One pass over the tiles: each that a pending push reaches, or that moves still, takes the pushes that reach
+    // it and, with steps, its springs (frames too long for one stable step are split into equal shorter ones),
+    // writing its vertices into the mesh as soon as they moved. Without steps only the pushes go in.
+    Settling StepTiles(std::optional<SpringSteps> steps);
+    void StepTile(std::size_t tile, std::span<const Push* const> pushes, std::optional<SpringSteps> steps,
+                  engine::Vector3* out, Settling& settling);
     void ShowRest();
     // Invalid data (a radius of zero or less, a zero or non-finite x scale) is skipped and reported once.
     bool HasValidScale();
@@ -84,6 +127,9 @@ private:
     std::vector<std::uint32_t> rimVertices;
     std::vector<engine::Vector3> restPositions;
     std::vector<engine::Vector3> restNormals;
+    std::vector<TileBounds> tiles;
+    std::vector<TileBounds> restTiles;
+    std::vector<Push> pendingPushes;
     engine::Vector3 minMeshBound;
     engine::Vector3 maxMeshBound;
     float uniformScale = 0.1f;

@@ -12,7 +12,7 @@
 
 namespace {
 
-// The assembled main scene, consent given, with a finger going to and fro across the slime.
+// The assembled main scene, consent given, with ten fingers going to and fro across the slime.
 TEST(MainSceneFrame, SquishingFramesAllocateNothing) {
     squish::testing::LogCapture log;
     auto previous = engine::Preferences::Install(engine::Preferences::OpenInMemory());
@@ -33,11 +33,17 @@ TEST(MainSceneFrame, SquishingFramesAllocateNothing) {
         for (int i = 0; i < 3; ++i) loop.Frame(1.0f / 60.0f);
         world.FindObjectOfType<FlowController>()->OnAcceptedPolicy();
         const auto drag = [&world](int frame) {
-            const float x = (frame % 2 ? 0.4f : 0.6f) * static_cast<float>(world.GetScreen().Width());
-            world.GetInput().QueueTouch({.fingerId = 0,
-                                         .position = {x, 0.55f * static_cast<float>(world.GetScreen().Height())},
-                                         .deltaPosition = {},
-                                         .phase = frame == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Moved});
+            const auto width = static_cast<float>(world.GetScreen().Width()),
+                       height = static_cast<float>(world.GetScreen().Height());
+            for (int finger = 0; finger < 10; ++finger) {
+                const float x = 0.32f + 0.04f * static_cast<float>(finger % 5) + (frame % 2 ? 0.0f : 0.03f);
+                const float y = finger < 5 ? 0.5f : 0.6f;
+                world.GetInput().QueueTouch(
+                    {.fingerId = finger,
+                     .position = {x * width, y * height},
+                     .deltaPosition = {},
+                     .phase = frame == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Moved});
+            }
         };
         // Warm up: the squish sound starts and the buffers reach their size.
         for (int frame = 0; frame < 120; ++frame) {

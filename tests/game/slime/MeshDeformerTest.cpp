@@ -321,6 +321,28 @@ TEST_F(MeshDeformerTest, FramesWithPushesAllocateNothing) {
     EXPECT_EQ(scope.Count(), 0u);
 }
 
+// More pushes in one frame than a frame holds: those beyond go in as they come, and the result is the plain one.
+TEST_F(MeshDeformerTest, AFrameWithMorePushesThanItHoldsStillTakesThemAll) {
+    Load();
+    squish::testing::ReferenceMeshDeformer reference(*scene.restMesh);
+    engine::Mesh referenceMesh = *scene.restMesh;
+    scene.deformer->currentSlime = reference.currentSlime = TestSlime();
+    engine::Transform& transform = scene.slime->GetTransform();
+    reference.uniformScale = transform.LocalScale().x;
+    for (int push = 0; push < 50; ++push) {
+        const Vector3 point = World({-0.9f + 0.036f * static_cast<float>(push), 0.1f, 0});
+        scene.deformer->AddDeformingForce(point, {0, 1, 0});
+        reference.AddDeformingForce(point, {0, 1, 0}, transform, Dt);
+    }
+    test.Step();
+    reference.Frame(Dt, transform.LocalScale().x, referenceMesh);
+    float worst = 0.0f;
+    for (std::size_t v = 0; v < referenceMesh.Vertices().size(); ++v)
+        worst = std::max(worst, Vector3::Distance(Shown(v), referenceMesh.Vertices()[v]));
+    EXPECT_LT(worst, 2e-5f);
+    EXPECT_GT(scene.deformer->MaxDisplacement(), 1e-3f);
+}
+
 // Five fingers wander over several slimes for ten seconds at 60 frames per second; the production deformer
 // must stay within a fixed distance of the plain one all along.
 TEST_F(MeshDeformerTest, MatchesThePlainArithmeticOverALongMultiFingerRun) {
