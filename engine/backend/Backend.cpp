@@ -11,6 +11,7 @@
 #include "engine/backend/EventPump.h"
 #include "engine/backend/FontAtlas.h"
 #include "engine/backend/GlWindow.h"
+#include "engine/backend/MaterialIcons.h"
 #include "engine/backend/QuadBatch.h"
 #include "engine/backend/SceneRenderer.h"
 #include "engine/backend/SystemClipboard.h"
@@ -78,7 +79,8 @@ struct Backend::Parts {
           font(OpenFont(settings.fontFile)),
           text(font.get(), batch),
           scene(textures),
-          ui(batch, text, textures) {}
+          icons(scene),
+          ui(batch, text, textures, icons) {}
 
     GlWindow window;
     EventPump pump;
@@ -87,6 +89,7 @@ struct Backend::Parts {
     std::unique_ptr<FontAtlas> font;
     TextRenderer text;
     SceneRenderer scene;
+    MaterialIcons icons;
     UiRenderer ui;
     std::optional<AudioDevice> sound;
     SystemClipboard clipboard;

@@ -177,18 +177,10 @@ void SceneRenderer::Render(World& world, int pixelWidth, int pixelHeight) {
     glClearColor(background.r, background.g, background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    program.Use();
-    glUniform1i(texture, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glUniform3f(lightDirection, TowardsLight.x, TowardsLight.y, TowardsLight.z);
-    // The slime is a single sheet, seen from whichever side faces the camera.
-    glDisable(GL_CULL_FACE);
+    UseProgram();
     for (const Camera* camera : cameras) {
         if (camera != cameras.front()) glClear(GL_DEPTH_BUFFER_BIT);
-        const Matrix4x4 matrix = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
-        glUniformMatrix4fv(viewProjection, 1, GL_FALSE, matrix.m.data());
-        const Vector3 eye = camera->GetTransform().Position();
-        glUniform3f(cameraPosition, eye.x, eye.y, eye.z);
+        SetView(camera->ProjectionMatrix() * camera->WorldToCameraMatrix(), camera->GetTransform().Position());
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -204,6 +196,34 @@ void SceneRenderer::Render(World& world, int pixelWidth, int pixelHeight) {
     glDisable(GL_DEPTH_TEST);
 }
 
+void SceneRenderer::DrawAlone(const MeshRef& mesh, const Material& material, const Matrix4x4& viewProjection,
+                              Vector3 eye) {
+    UseProgram();
+    SetView(viewProjection, eye);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    DrawMesh(mesh, material, Matrix4x4::Identity());
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::UseProgram() {
+    program.Use();
+    glUniform1i(texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform3f(lightDirection, TowardsLight.x, TowardsLight.y, TowardsLight.z);
+    // The slime is a single sheet, seen from whichever side faces the camera.
+    glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::SetView(const Matrix4x4& matrix, Vector3 eye) {
+    glUniformMatrix4fv(viewProjection, 1, GL_FALSE, matrix.m.data());
+    glUniform3f(cameraPosition, eye.x, eye.y, eye.z);
+}
+
 void SceneRenderer::DrawMeshes(World& world, bool translucent) {
     for (const auto& object : world.Objects()) {
         if (!object->ActiveInHierarchy()) continue;
@@ -213,16 +233,19 @@ void SceneRenderer::DrawMeshes(World& world, bool translucent) {
         const MaterialRef shared = renderer->SharedMaterial();
         const Material& material = shared ? *shared : DefaultMaterial();
         if ((material.baseColor.a < 1.0f) != translucent) continue;
-        const int indexCount = meshes.Bind(filter->SharedMesh());
-        if (indexCount == 0) continue;
-        const Matrix4x4 matrix = object->GetTransform().LocalToWorldMatrix();
-        float normals[9];
-        NormalMatrix(matrix, normals);
-        glUniformMatrix4fv(model, 1, GL_FALSE, matrix.m.data());
-        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, normals);
-        SetMaterial(material);
-        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+        DrawMesh(filter->SharedMesh(), material, object->GetTransform().LocalToWorldMatrix());
     }
+}
+
+void SceneRenderer::DrawMesh(const MeshRef& mesh, const Material& material, const Matrix4x4& matrix) {
+    const int indexCount = meshes.Bind(mesh);
+    if (indexCount == 0) return;
+    float normals[9];
+    NormalMatrix(matrix, normals);
+    glUniformMatrix4fv(model, 1, GL_FALSE, matrix.m.data());
+    glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, normals);
+    SetMaterial(material);
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
 void SceneRenderer::SetMaterial(const Material& material) {

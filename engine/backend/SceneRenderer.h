@@ -2,6 +2,7 @@
 
 #include "engine/backend/GlProgram.h"
 #include "engine/backend/MeshCache.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -19,10 +20,16 @@ public:
     explicit SceneRenderer(TextureCache& textures);
 
     void Render(World& world, int pixelWidth, int pixelHeight);
+    // Draws one mesh, placed at the origin, with a material seen through `viewProjection` from `eye`, into the
+    // bound framebuffer over what it holds and without blending: how the pickers' pictures of materials are made.
+    void DrawAlone(const MeshRef& mesh, const Material& material, const Matrix4x4& viewProjection, Vector3 eye);
     MeshCache& Meshes() { return meshes; }
 
 private:
+    void UseProgram();
+    void SetView(const Matrix4x4& viewProjection, Vector3 eye);
     void DrawMeshes(World& world, bool translucent);
+    void DrawMesh(const MeshRef& mesh, const Material& material, const Matrix4x4& model);
     void SetMaterial(const Material& material);
 
     TextureCache& textures;

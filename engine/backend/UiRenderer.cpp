@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/MaterialIcons.h"
 #include "engine/backend/QuadBatch.h"
 #include "engine/backend/TextRenderer.h"
 #include "engine/backend/TextureCache.h"
@@ -76,11 +77,12 @@ void Fit(const Texture& texture, ScaleMode mode, Rect& rect, QuadUv& uv) {
 
 }  // namespace
 
-UiRenderer::UiRenderer(QuadBatch& batch, TextRenderer& text, TextureCache& textures)
-    : batch(batch), text(text), textures(textures) {}
+UiRenderer::UiRenderer(QuadBatch& batch, TextRenderer& text, TextureCache& textures, MaterialIcons& icons)
+    : batch(batch), text(text), textures(textures), icons(icons) {}
 
 void UiRenderer::DrawCanvases(World& world, int pixelWidth, int pixelHeight) {
     CollectUiDrawList(world, items);
+    PreparePictures();
     batch.Begin(pixelWidth, pixelHeight);
     for (const UiDrawItem& item : items) {
         if (!item.layout.onCanvas) continue;
@@ -100,8 +102,22 @@ void UiRenderer::DrawCanvases(World& world, int pixelWidth, int pixelHeight) {
     batch.Flush();
 }
 
+void UiRenderer::PreparePictures() {
+    icons.BeginFrame();
+    for (const UiDrawItem& item : items) {
+        if (!item.layout.onCanvas || item.graphic->Kind() != GraphicKind::Image) continue;
+        if (const auto& image = static_cast<const Image&>(*item.graphic); image.material) icons.Get(*image.material);
+    }
+}
+
 void UiRenderer::DrawImage(const UiDrawItem& item) {
     const auto& image = static_cast<const Image&>(*item.graphic);
+    if (image.material) {
+        // Rendered upright into the picture, whose rows GL counts from the bottom like the screen's.
+        batch.SetTexture(icons.Get(*image.material));
+        batch.Add(item.layout.rect, QuadUv{}, item.color);
+        return;
+    }
     if (image.rounded) {
         DrawRounded(image, item);
         return;

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/math/Color.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/DataAsset.h"
 #include "game/slime/Slime.h"
@@ -25,8 +24,6 @@ struct LocalizationParams {
 struct StoreItemViewVisualData {
     engine::SpriteRef icon;
     LocalizationParams localization;
-    // Multiplies the icon: a user slime's own look tints it with its colour.
-    engine::Color iconTint = engine::Color::White();
 };
 
 // The slime's looping squish sound.

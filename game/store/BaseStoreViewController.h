@@ -61,7 +61,7 @@ protected:
     }
 
     static StoreItemAccumulatedVisualData CreateStoreItemAccumulatedVisualData(const SlimeData& slimeData) {
-        return {.VisualData = slimeData.storeItemViewData, .isSelected = false};
+        return {.VisualData = slimeData.storeItemViewData, .material = slimeData.slime.material, .isSelected = false};
     }
 
     SlimesData* slimesData = nullptr;

@@ -12,6 +12,8 @@ class StoreItemView;
 // What one picker cell shows.
 struct StoreItemAccumulatedVisualData {
     StoreItemViewVisualData VisualData;
+    // The slime's material, which the icon pictures in place of the designer's sprite when the renderer can.
+    engine::MaterialRef material;
     // Always built false: cells take their selected state from their carousel's context.
     bool isSelected = false;
 };

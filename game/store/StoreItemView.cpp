@@ -20,8 +20,11 @@ void StoreItemView::Start() {
 
 void StoreItemView::UpdateContent(const StoreItemAccumulatedVisualData& itemData) {
     // A record without an icon leaves the picture the recycled cell showed before.
-    if (itemData.VisualData.icon && storeItemViewData.icon) storeItemViewData.icon->sprite = itemData.VisualData.icon;
-    if (storeItemViewData.icon) storeItemViewData.icon->color = itemData.VisualData.iconTint;
+    if (storeItemViewData.icon) {
+        if (itemData.VisualData.icon) storeItemViewData.icon->sprite = itemData.VisualData.icon;
+        // Always this record's: a recycled cell must not keep picturing the slime it showed before.
+        storeItemViewData.icon->material = itemData.material;
+    }
     if (storeItemViewData.title) {
         if (const LocalizationManager* localization = LocalizationManager::Instance())
             storeItemViewData.title->SetText(localization->GetLocalizedValue(itemData.VisualData.localization.key));

@@ -204,8 +204,6 @@ void UserSlimeScreen::ShowLook(SlimeData& slime, const std::optional<SlimeLook>&
     slime.slime.material = look && defaultSlimeSettings.material
                                ? SlimeLookMaterial::Make(*defaultSlimeSettings.material, *look)
                                : defaultSlimeSettings.material;
-    slime.storeItemViewData.iconTint =
-        look && slime.slime.material ? slime.slime.material->baseColor : engine::Color::White();
 }
 
 SlimeLook UserSlimeScreen::DesignerLook() const {

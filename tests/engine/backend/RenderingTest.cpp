@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 
 #include "engine/backend/FontAtlas.h"
+#include "engine/backend/MaterialIcons.h"
+#include "engine/backend/SceneRenderer.h"
+#include "engine/backend/TextureCache.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -195,6 +200,101 @@ TEST_F(BackendTest, SpriteFillsItsRectangleUprightAndTinted) {
         EXPECT_TRUE(Near(image.At(c.x, c.y), c.expected))
             << "at " << c.x << ", " << c.y << ": " << ::testing::PrintToString(image.At(c.x, c.y));
     }
+}
+
+engine::MaterialRef Patterned(Color base, engine::SurfacePattern pattern, Color strokes) {
+    auto material = std::make_shared<engine::Material>(*Plain(base));
+    material->pattern = pattern;
+    material->patternColor = strokes;
+    return material;
+}
+
+// Which of red, green and blue clearly leads in a colour; -1 for none.
+int Leading(Color c) {
+    const float channels[] = {c.r, c.g, c.b};
+    for (int i = 0; i < 3; ++i)
+        if (channels[i] > channels[(i + 1) % 3] + 0.15f && channels[i] > channels[(i + 2) % 3] + 0.15f) return i;
+    return -1;
+}
+
+// An image with a material pictures a cushion of it, never the sprite: the body's colour with the pattern drawn
+// over it, the canvas showing around it, and the next look pictured the frame after it is set.
+TEST_F(BackendTest, ImagesWithAMaterialPictureItsColourAndPatternAndFollowItsChanges) {
+    engine::Image* icon = nullptr;
+    test.Load([&](engine::World& world) {
+        AddCamera(world);
+        icon = &Element(world, Canvas(world), {35, 140, 200, 200}).AddComponent<engine::Image>();
+        icon->sprite = std::make_shared<engine::Sprite>(engine::Sprite{"quadrants", Quadrants(), {}});
+    });
+    const Color red{0.9f, 0.15f, 0.1f, 1}, green{0.15f, 0.85f, 0.1f, 1}, blue{0.1f, 0.2f, 1.0f, 1};
+    enum { Red, Green, Blue };
+    struct Case {
+        const char* look;
+        engine::MaterialRef material;
+        // The colours that lead in at least a tenth of the cushion's middle; the others lead nowhere.
+        std::vector<int> shown;
+    };
+    const Case cases[] = {{"plain red", Plain(red), {Red}},
+                          {"red, blue swirl", Patterned(red, engine::SurfacePattern::Swirl, blue), {Red, Blue}},
+                          {"green, blue beads", Patterned(green, engine::SurfacePattern::Beads, blue), {Green, Blue}},
+                          {"plain red again", Plain(red), {Red}}};
+    for (const Case& c : cases) {
+        icon->material = c.material;
+        const engine::FrameImage image = Frame();
+        int leading[3] = {0, 0, 0}, sampled = 0;
+        for (int y = 190; y <= 290; y += 4)
+            for (int x = 80; x <= 190; x += 4) {
+                const float dx = (static_cast<float>(x) - 135.0f) / 60.0f,
+                            dy = (static_cast<float>(y) - 240.0f) / 55.0f;
+                if (dx * dx + dy * dy > 1.0f) continue;
+                ++sampled;
+                if (const int channel = Leading(image.At(x, y)); channel >= 0) ++leading[channel];
+            }
+        for (int channel = Red; channel <= Blue; ++channel) {
+            const bool shown = std::find(c.shown.begin(), c.shown.end(), channel) != c.shown.end();
+            if (shown) {
+                EXPECT_GT(leading[channel], sampled / 10) << c.look << ", channel " << channel;
+            } else {
+                EXPECT_EQ(leading[channel], 0) << c.look << ", channel " << channel;
+            }
+        }
+        EXPECT_TRUE(Near(image.At(38, 143), Background)) << c.look << ": the corners lie outside the cushion";
+        EXPECT_TRUE(Near(image.At(232, 337), Background)) << c.look;
+    }
+}
+
+// A picture is rendered once for a look, whichever material asks for it; a changed look gets a new one; and once
+// the kept pictures are all made, a new look draws over one no frame showed lately, never over one on screen.
+TEST_F(BackendTest, MaterialPicturesAreRenderedOncePerLookAndReusedWhenOld) {
+    engine::TextureCache textures;
+    engine::SceneRenderer scene(textures);
+    engine::MaterialIcons icons(scene);
+    const auto look = [](float red) { return Plain({red, 0.5f, 0.5f, 1}); };
+
+    icons.BeginFrame();
+    const unsigned first = icons.Get(*look(0.1f));
+    auto renamed = std::make_shared<engine::Material>(*look(0.1f));
+    renamed->name = "another name";
+    EXPECT_EQ(icons.Get(*look(0.1f)), first);
+    EXPECT_EQ(icons.Get(*renamed), first);
+    EXPECT_EQ(icons.Renders(), 1u);
+    auto glossier = std::make_shared<engine::Material>(*look(0.1f));
+    glossier->glossiness = 0.9f;
+    EXPECT_NE(icons.Get(*glossier), first);
+    EXPECT_EQ(icons.Renders(), 2u);
+
+    // A frame showing more looks than are kept: each keeps a picture of its own.
+    icons.BeginFrame();
+    std::set<unsigned> onScreen;
+    const std::size_t many = engine::MaterialIcons::KeptPictures + 4;
+    for (std::size_t i = 0; i < many; ++i) onScreen.insert(icons.Get(*look(0.2f + 0.001f * static_cast<float>(i))));
+    EXPECT_EQ(onScreen.size(), many);
+    // Later frames draw over the oldest pictures rather than making new ones.
+    for (std::size_t i = 0; i < many; ++i) {
+        icons.BeginFrame();
+        EXPECT_EQ(onScreen.count(icons.Get(*look(0.6f + 0.001f * static_cast<float>(i)))), 1u) << i;
+    }
+    EXPECT_EQ(icons.Renders(), 2u + 2u * many);
 }
 
 // A rounded image is a shape, not a stretched sprite: its corners stay clear at any size, its edge blends over a
@@ -542,7 +642,10 @@ TEST_F(BackendTest, SteadyFrameOfMeshesInterfaceAndTextAllocatesNothing) {
         Element(world, canvas, {10, 10, 50, 50}).AddComponent<engine::Image>().sprite =
             std::make_shared<engine::Sprite>(engine::Sprite{"quadrants", Quadrants(), {}});
         Element(world, canvas, {10, 100, 200, 50}).AddComponent<engine::Text>().SetText("Level 3");
+        Element(world, canvas, {100, 10, 60, 60}).AddComponent<engine::Image>().material =
+            Patterned({0.8f, 0.3f, 0.5f, 1}, engine::SurfacePattern::Swirl, Color::White());
     });
+    // The material's picture is rendered in these first frames; the steady ones only draw it.
     test.Step(3);
     squish::testing::AllocationScope scope;
     for (int frame = 0; frame < 5; ++frame) {

@@ -36,7 +36,8 @@ inline std::string Name(int k) { return "Name " + std::to_string(k); }
 
 inline std::vector<StoreItemAccumulatedVisualData> Records(int count) {
     std::vector<StoreItemAccumulatedVisualData> records;
-    for (int k = 0; k < count; ++k) records.push_back({.VisualData = {.icon = Icon(k), .localization = {Key(k)}}});
+    for (int k = 0; k < count; ++k)
+        records.push_back({.VisualData = {.icon = Icon(k), .localization = {Key(k)}}, .material = {}});
     return records;
 }
 

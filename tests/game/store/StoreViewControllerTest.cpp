@@ -132,3 +132,34 @@ TEST_F(StoreViewControllerTest, UpdateScrollShowsANewCatalogueSlimeAtTheEndOfBot
 }
 
 }  // namespace
+
+namespace {
+
+// The icons picture each slime's own material, so a user slime's look shows in both pickers: after a look changes
+// (its material replaced) and the pickers are rebuilt, the changed slime's cells name the new material.
+TEST_F(StoreViewControllerTest, BothPickersIconsPictureTheirSlimesMaterialAndFollowAChangedLook) {
+    Start(3);
+    for (const SlimeDataRef& slime : catalogue->slimes) slime->slime.material = std::make_shared<engine::Material>();
+    auto changed = std::make_shared<engine::Material>();
+    changed->pattern = engine::SurfacePattern::Swirl;
+    GameEventsSystem<StoreViewControllerEvent, bool>::Instance().Raise(StoreViewControllerEvent::UpdateScroll, true);
+    catalogue->slimes[1]->slime.material = changed;
+    GameEventsSystem<StoreViewControllerEvent, bool>::Instance().Raise(StoreViewControllerEvent::UpdateScroll, true);
+    test->Step();
+
+    PageScrollItemView* page = storetest::PageShowing(*showcase.scroll, 0);
+    ASSERT_NE(page, nullptr);
+    const StoreScrollView* rows = page->GetComponent<StoreScrollView>();
+    for (int k = 0; k < 3; ++k) {
+        const engine::MaterialRef& own = catalogue->slimes[static_cast<std::size_t>(k)]->slime.material;
+        for (const StoreScrollView* picker : {static_cast<const StoreScrollView*>(carousel.scroll), rows}) {
+            const StoreItemView* cell = storetest::CellShowing(*picker, k);
+            ASSERT_NE(cell, nullptr) << k;
+            EXPECT_EQ(cell->storeItemViewData.icon->material, own) << k;
+            EXPECT_EQ(cell->storeItemViewData.icon->sprite->name, "icon-" + std::to_string(k))
+                << "the designer's sprite stays the fallback";
+        }
+    }
+}
+
+}  // namespace

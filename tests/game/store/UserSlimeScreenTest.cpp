@@ -272,8 +272,6 @@ TEST_F(UserSlimeScreenTest, ASlimeCountsAsChangedOnlyOnceTheUserMovesAControlOrP
     EXPECT_TRUE(screen->currentSlimeData->changedByUser);
     EXPECT_EQ(screen->currentSlimeData->look->pattern, engine::SurfacePattern::Beads);
     EXPECT_EQ(slime.renderer->SharedMaterial()->pattern, engine::SurfacePattern::Beads);
-    EXPECT_EQ(screen->currentSlimeData->storeItemViewData.iconTint, slime.renderer->SharedMaterial()->baseColor)
-        << "the pickers' icon takes the look's colour";
 
     screen->Setup();
     EXPECT_FALSE(screen->currentSlimeData->changedByUser);
