@@ -14,15 +14,31 @@ float Approach(float value, float target, float step) {
     return std::max(value - step, target);
 }
 
+// A small, fast generator for the rendering thread (xorshift32): a grain's choice of clip and its spacing.
+float NextUnit(std::uint32_t& state) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+}
+
+template <typename State>
+const State* FindById(const std::vector<State>& states, std::uint64_t id) {
+    const auto found = std::find_if(states.begin(), states.end(), [id](const State& s) { return s.id == id; });
+    return found != states.end() ? &*found : nullptr;
+}
+
 }  // namespace
 
 AudioMixer::AudioMixer() {
     sources.reserve(16);
-    keepAlive.reserve(16);
+    grainSources.reserve(MaxGrainSources);
+    keepAlive.reserve(64);
 }
 
 AudioMixer::~AudioMixer() {
     for (AudioSource* source : sources) source->mixer = nullptr;
+    for (GrainSource* source : grainSources) source->mixer = nullptr;
 }
 
 void AudioMixer::SetOutputFormat(int sampleRate, int channels) {
@@ -46,10 +62,28 @@ void AudioMixer::Unregister(AudioSource& source) {
     Publish();
 }
 
+void AudioMixer::Register(GrainSource& source) {
+    source.mixer = this;
+    source.mixerId = ++lastSourceId;
+    grainSources.push_back(&source);
+}
+
+void AudioMixer::Unregister(GrainSource& source) {
+    std::erase(grainSources, &source);
+    source.mixer = nullptr;
+    Publish();
+}
+
 void AudioMixer::Publish() {
     Snapshot& snapshot = snapshots.Back();
     snapshot.sources.clear();
     snapshot.oneShots.clear();
+    snapshot.grainSources.clear();
+    for (GrainSource* source : grainSources) {
+        snapshot.grainSources.push_back({source->mixerId, source->grains, source->grainCount, source->volume,
+                                         source->pitch, source->grainRate, source->mute});
+        for (std::size_t i = 0; i < source->grainCount; ++i) KeepAlive(source->grains[i]);
+    }
     for (AudioSource* source : sources) {
         source->Settle();
         snapshot.sources.push_back({source->mixerId, source->clip, source->volume, source->mute, source->loop,
@@ -76,6 +110,7 @@ void AudioMixer::Render(float* out, int frames) {
     const int channels = OutputChannels();
     std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * channels, 0.0f);
     if (snapshots.Acquire()) Reconcile(snapshots.Front());
+    ScheduleGrains(snapshots.Front(), frames);
     const float rampStep = 1.0f / (RampSeconds * static_cast<float>(OutputSampleRate()));
     for (Voice& voice : voices) {
         if (voice.kind == VoiceKind::Free) continue;
@@ -86,12 +121,28 @@ void AudioMixer::Render(float* out, int frames) {
             FreeVoice(voice);
         }
     }
+    Limit(out, frames, channels);
+}
+
+void AudioMixer::Limit(float* out, int frames, int channels) {
+    const float release = 1.0f / (LimiterReleaseSeconds * static_cast<float>(OutputSampleRate()));
+    for (int frame = 0; frame < frames; ++frame) {
+        float* samples = out + static_cast<std::ptrdiff_t>(frame) * channels;
+        float peak = 0.0f;
+        for (int channel = 0; channel < channels; ++channel) peak = std::max(peak, std::fabs(samples[channel]));
+        if (peak * limiterGain > LimiterCeiling) limiterGain = LimiterCeiling / peak;
+        if (limiterGain != 1.0f) {
+            for (int channel = 0; channel < channels; ++channel) samples[channel] *= limiterGain;
+            limiterGain = std::min(limiterGain + release, 1.0f);
+        }
+    }
 }
 
 void AudioMixer::Reconcile(const Snapshot& snapshot) {
     for (Voice& voice : voices)
         if (voice.kind == VoiceKind::Main) voice.wanted = false;
     for (const SourceState& source : snapshot.sources) ReconcileSource(source);
+    ReconcileGrains(snapshot);
     for (Voice& voice : voices) {
         // A source that stopped or went away fades out.
         if (voice.kind == VoiceKind::Main && !voice.wanted) {
@@ -99,9 +150,8 @@ void AudioMixer::Reconcile(const Snapshot& snapshot) {
             voice.target = 0.0f;
         }
         if (voice.kind != VoiceKind::OneShot) continue;
-        const auto owner = std::find_if(snapshot.sources.begin(), snapshot.sources.end(),
-                                        [&](const SourceState& s) { return s.id == voice.sourceId; });
-        if (owner == snapshot.sources.end() || owner->stopGeneration != voice.generation) {
+        const SourceState* owner = FindById(snapshot.sources, voice.sourceId);
+        if (!owner || owner->stopGeneration != voice.generation) {
             voice.kind = VoiceKind::Tail;
             voice.target = 0.0f;
         } else {
@@ -113,9 +163,7 @@ void AudioMixer::Reconcile(const Snapshot& snapshot) {
     for (const OneShotState& oneShot : snapshot.oneShots) {
         if (oneShot.id <= startedBefore) continue;
         lastOneShotStarted = std::max(lastOneShotStarted, oneShot.id);
-        const auto owner = std::find_if(snapshot.sources.begin(), snapshot.sources.end(),
-                                        [&](const SourceState& s) { return s.id == oneShot.sourceId; });
-        if (owner != snapshot.sources.end()) StartOneShot(oneShot, *owner);
+        if (const SourceState* owner = FindById(snapshot.sources, oneShot.sourceId)) StartOneShot(oneShot, *owner);
     }
 }
 
@@ -157,6 +205,63 @@ void AudioMixer::StartOneShot(const OneShotState& oneShot, const SourceState& so
                    .volumeScale = oneShot.volumeScale};
 }
 
+void AudioMixer::ReconcileGrains(const Snapshot& snapshot) {
+    for (Voice& voice : voices) {
+        if (voice.kind != VoiceKind::Grain) continue;
+        // A grain plays out at its source's current volume; a source that went away fades it out.
+        const GrainSourceState* owner = FindById(snapshot.grainSources, voice.sourceId);
+        if (!owner) voice.kind = VoiceKind::Tail;
+        voice.target = owner && !owner->mute ? owner->volume : 0.0f;
+    }
+    for (GrainSchedule& schedule : grainSchedules)
+        if (schedule.sourceId != 0 && !FindById(snapshot.grainSources, schedule.sourceId)) schedule = {};
+}
+
+AudioMixer::GrainSchedule* AudioMixer::ScheduleOf(std::uint64_t sourceId) {
+    GrainSchedule* unused = nullptr;
+    for (GrainSchedule& schedule : grainSchedules) {
+        if (schedule.sourceId == sourceId) return &schedule;
+        if (!unused && schedule.sourceId == 0) unused = &schedule;
+    }
+    if (unused) *unused = {.sourceId = sourceId, .random = static_cast<std::uint32_t>(sourceId * 2654435761u) | 1u};
+    return unused;
+}
+
+void AudioMixer::ScheduleGrains(const Snapshot& snapshot, int frames) {
+    const double outputRate = OutputSampleRate();
+    for (const GrainSourceState& source : snapshot.grainSources) {
+        GrainSchedule* schedule = ScheduleOf(source.id);
+        if (!schedule) continue;
+        if (!source.Sounding()) {
+            schedule->sounding = false;
+            continue;
+        }
+        // A source that falls silent and sounds again answers at once, with a grain on its first sample.
+        if (!schedule->sounding) schedule->framesUntilNext = 0.0;
+        schedule->sounding = true;
+        const double meanSpacing = outputRate / source.grainRate;
+        while (schedule->framesUntilNext < frames) {
+            StartGrain(source, *schedule, static_cast<int>(schedule->framesUntilNext));
+            // Spacings spread between half and one and a half of the mean, so the texture does not buzz.
+            schedule->framesUntilNext += meanSpacing * (0.5 + NextUnit(schedule->random));
+        }
+        schedule->framesUntilNext -= frames;
+    }
+}
+
+void AudioMixer::StartGrain(const GrainSourceState& source, GrainSchedule& schedule, int delay) {
+    const auto pick = static_cast<std::size_t>(NextUnit(schedule.random) * static_cast<float>(source.grainCount));
+    Voice* voice = AllocateVoice();
+    if (!voice) return;
+    // The gain still ramps in, so a grain whose clip does not start at zero does not click either.
+    *voice = Voice{.kind = VoiceKind::Grain,
+                   .sourceId = source.id,
+                   .clip = source.grains[std::min(pick, source.grainCount - 1)],
+                   .target = source.volume,
+                   .rate = source.pitch,
+                   .delay = delay};
+}
+
 AudioMixer::Voice* AudioMixer::FindMainVoice(std::uint64_t sourceId) {
     for (Voice& voice : voices)
         if (voice.kind == VoiceKind::Main && voice.sourceId == sourceId) return &voice;
@@ -178,8 +283,10 @@ void AudioMixer::MixVoice(Voice& voice, float* out, int frames, int channels, fl
     const AudioClip& clip = *voice.clip;
     const std::int64_t length = clip.FrameCount();
     const int clipChannels = clip.Channels();
-    const double step = static_cast<double>(clip.SampleRate()) / OutputSampleRate();
-    for (int frame = 0; frame < frames && !voice.finished; ++frame) {
+    const double step = static_cast<double>(clip.SampleRate()) / OutputSampleRate() * voice.rate;
+    const int firstFrame = std::min(voice.delay, frames);
+    voice.delay -= firstFrame;
+    for (int frame = firstFrame; frame < frames && !voice.finished; ++frame) {
         voice.gain = Approach(voice.gain, voice.target, rampStep);
         if (length == 0) {
             voice.finished = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/GrainSource.h"
 #include "engine/audio/TripleBuffer.h"
 #include "engine/scene/Subsystem.h"
 
@@ -24,11 +25,17 @@ class AudioSource;
 // run without a device keeps exact positions with nothing pulling.
 //
 // Changes of gain (start, stop, volume, mute) ramp over RampSeconds so that none of them clicks; a restart
-// fades the old playback out under the new one.
+// fades the old playback out under the new one. Grain sources (see GrainSource) are scheduled here, on the
+// rendering thread, so each grain starts at its own sample within a render. A limiter on the sum keeps every
+// sample within LimiterCeiling however many sources sound at once: it lowers the gain at once where a sample
+// would pass the ceiling and lets it recover over LimiterReleaseSeconds; below the ceiling it does nothing.
 class AudioMixer : public Subsystem {
 public:
     static constexpr float RampSeconds = 0.005f;
-    static constexpr int MaxVoices = 64;
+    static constexpr int MaxVoices = 128;
+    static constexpr int MaxGrainSources = 32;
+    static constexpr float LimiterCeiling = 1.0f;
+    static constexpr float LimiterReleaseSeconds = 0.1f;
 
     AudioMixer();
     ~AudioMixer() override;
@@ -43,6 +50,7 @@ public:
 
 private:
     friend class AudioSource;
+    friend class GrainSource;
 
     struct SourceState {
         std::uint64_t id = 0;
@@ -61,12 +69,30 @@ private:
         AudioClipRef clip;
         float volumeScale = 1.0f;
     };
+    struct GrainSourceState {
+        std::uint64_t id = 0;
+        std::array<AudioClipRef, GrainSource::MaxGrains> grains{};
+        std::size_t grainCount = 0;
+        float volume = 0.0f;
+        float pitch = 1.0f;
+        float grainRate = 0.0f;
+        bool mute = false;
+        bool Sounding() const { return grainCount > 0 && grainRate > 0.0f && volume > 0.0f && !mute; }
+    };
     struct Snapshot {
         std::vector<SourceState> sources;
         std::vector<OneShotState> oneShots;
+        std::vector<GrainSourceState> grainSources;
+    };
+    // The rendering thread's schedule of one grain source: when its next grain is due and its random choices.
+    struct GrainSchedule {
+        std::uint64_t sourceId = 0;  // 0: unused
+        double framesUntilNext = 0.0;
+        std::uint32_t random = 1;
+        bool sounding = false;
     };
 
-    enum class VoiceKind : std::uint8_t { Free, Main, OneShot, Tail };
+    enum class VoiceKind : std::uint8_t { Free, Main, OneShot, Grain, Tail };
     struct Voice {
         VoiceKind kind = VoiceKind::Free;
         std::uint64_t sourceId = 0;
@@ -76,6 +102,8 @@ private:
         float gain = 0.0f;
         float target = 0.0f;
         float volumeScale = 1.0f;
+        float rate = 1.0f;  // playback rate on top of the clip's own: a grain's pitch
+        int delay = 0;      // output frames of the next render before the voice starts
         bool loop = false;
         bool wanted = false;
         bool finished = false;
@@ -84,6 +112,8 @@ private:
     // Main thread.
     void Register(AudioSource& source);
     void Unregister(AudioSource& source);
+    void Register(GrainSource& source);
+    void Unregister(GrainSource& source);
     std::uint64_t NextOneShotId() { return ++lastOneShotId; }
     void Publish();
     void KeepAlive(const AudioClipRef& clip);
@@ -92,6 +122,11 @@ private:
     void Reconcile(const Snapshot& snapshot);
     void ReconcileSource(const SourceState& source);
     void StartOneShot(const OneShotState& oneShot, const SourceState& source);
+    void ReconcileGrains(const Snapshot& snapshot);
+    GrainSchedule* ScheduleOf(std::uint64_t sourceId);
+    void ScheduleGrains(const Snapshot& snapshot, int frames);
+    void StartGrain(const GrainSourceState& source, GrainSchedule& schedule, int delay);
+    void Limit(float* out, int frames, int channels);
     Voice* FindMainVoice(std::uint64_t sourceId);
     Voice* AllocateVoice();
     void MixVoice(Voice& voice, float* out, int frames, int channels, float rampStep);
@@ -101,6 +136,7 @@ private:
     std::atomic<int> outputChannels{2};
 
     std::vector<AudioSource*> sources;
+    std::vector<GrainSource*> grainSources;
     // Every clip a snapshot may carry stays referenced here until nothing else holds it, so the rendering
     // thread never drops the last reference and frees memory there.
     std::vector<AudioClipRef> keepAlive;
@@ -109,7 +145,9 @@ private:
     TripleBuffer<Snapshot> snapshots;
 
     std::array<Voice, MaxVoices> voices{};
+    std::array<GrainSchedule, MaxGrainSources> grainSchedules{};
     std::uint64_t lastOneShotStarted = 0;
+    float limiterGain = 1.0f;
 };
 
 }  // namespace engine

@@ -1,0 +1,56 @@
+// The mixer's audio callback with ten finger voices against one voice, in the same run. A callback renders
+// 1024 stereo frames at 48 kHz (21.3 ms of sound); the counter "realtimeFactor" is how many such periods of
+// sound one period of this machine's time renders, so ten voices must stay far above 1.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/GrainSource.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+constexpr int OutputRate = 48000;
+constexpr int CallbackFrames = 1024;
+
+// A bubble-like grain: a decaying sine of 40 ms at 22.05 kHz, as the asset generator makes them.
+engine::AudioClipRef Grain() {
+    std::vector<float> samples(882);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const float t = static_cast<float>(i) / 22050.0f;
+        samples[i] = 0.4f * std::sin(6.2831853f * 900.0f * t) * std::exp(-t * 60.0f) * std::min(1.0f, t * 2000.0f);
+    }
+    return engine::AudioClip::Create("grain", 22050, 1, std::move(samples));
+}
+
+void BM_MixerCallback(benchmark::State& state) {
+    engine::World world;
+    std::vector<engine::GrainSource*> voices;
+    const engine::AudioClipRef grains[] = {Grain(), Grain()};
+    world.RegisterScene("bench", [&](engine::World& w) {
+        for (int i = 0; i < state.range(0); ++i)
+            voices.push_back(&w.CreateGameObject("voice").AddComponent<engine::GrainSource>());
+    });
+    world.LoadSceneNow("bench");
+    engine::AudioMixer& mixer = world.Get<engine::AudioMixer>();
+    mixer.SetOutputFormat(OutputRate, 2);
+    // Loud, fast fingers: many grains at once, with the pitch up.
+    for (engine::GrainSource* voice : voices) {
+        voice->SetGrains(grains);
+        voice->Set(1.0f, 1.3f, 80.0f);
+    }
+    std::vector<float> out(CallbackFrames * 2);
+    for (auto _ : state) {
+        mixer.Render(out.data(), CallbackFrames);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["realtimeFactor"] = benchmark::Counter(static_cast<double>(CallbackFrames) / OutputRate,
+                                                          benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_MixerCallback)->Arg(1)->Arg(10);
+
+}  // namespace
+
+BENCHMARK_MAIN();
