@@ -23,6 +23,7 @@
 #include "game/flow/ToastMessage.h"
 #include "game/progress/ProgressSystem.h"
 #include "game/progress/ProgressView.h"
+#include "game/slime/FingerVoices.h"
 #include "game/slime/MeshDeformer.h"
 #include "game/slime/SoundSourceController.h"
 #include "game/store/StoreScrollView.h"
@@ -86,7 +87,12 @@ void DescribeSound(engine::World& world, json& state) {
                       {"squishPlaying", source && source->IsPlaying()},
                       {"squishMuted", source && source->Mute()},
                       {"squishVolume", source ? source->Volume() : 0.0f},
-                      {"squishClip", source && source->Clip() ? source->Clip()->Name() : ""}};
+                      {"squishClip", source && source->Clip() ? source->Clip()->Name() : ""},
+                      {"voices", json::array()}};
+    if (const FingerVoices* voices = world.FindObjectOfType<FingerVoices>())
+        for (const FingerVoices::Voice& voice : voices->Voices())
+            state["sound"]["voices"].push_back(
+                {{"finger", voice.finger}, {"volume", voice.volume}, {"pitch", voice.pitch}});
 }
 
 void DescribePickers(engine::World& world, json& state) {

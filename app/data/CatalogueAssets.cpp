@@ -28,6 +28,8 @@ SlimeDataRef CatalogueAssets::Entry(const SlimeEntryFile& file, AssetLibrary& as
     entry->storeItemViewData.icon = assets.Sprite(file.icon);
     entry->storeItemViewData.localization.key = file.localizationKey;
     entry->soundData.sound = assets.Clip(file.sound);
+    for (const std::string& grain : file.grains)
+        if (engine::AudioClipRef clip = assets.Clip(grain)) entry->soundData.grains.push_back(std::move(clip));
     return entry;
 }
 

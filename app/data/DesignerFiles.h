@@ -39,9 +39,11 @@ struct SlimeEntryFile {
     std::string localizationKey;
     std::string icon;
     std::string sound;
+    // The grain clips of the slime's texture of sound, which its finger voices scatter.
+    std::vector<std::string> grains;
     MaterialFile material;
     Slime slime;  // its material comes from `material`
-    SQUISH_FIELDS(id, localizationKey, icon, sound, material, slime)
+    SQUISH_FIELDS(id, localizationKey, icon, sound, grains, material, slime)
 };
 
 struct CatalogueFile {
@@ -88,6 +90,19 @@ struct SquishSoundFile {
     SQUISH_FIELDS(fadeOutSoundSpeed, fadeInSoundSpeed, recognizableInputTreshold)
 };
 
+struct FingerVoicesFile {
+    int voices = 10;
+    float energyForFullVolume = 0.3f;
+    float attackSeconds = 0.04f;
+    float releaseSeconds = 0.35f;
+    float restingPitch = 0.8f;
+    float pitchPerSpeed = 0.15f;
+    float maxPitch = 2.0f;
+    float grainsPerSecondAtFullVolume = 70.0f;
+    SQUISH_FIELDS(voices, energyForFullVolume, attackSeconds, releaseSeconds, restingPitch, pitchPerSpeed, maxPitch,
+                  grainsPerSecondAtFullVolume)
+};
+
 struct SlimeMeshFile {
     engine::SlimeMeshSettings shape;
     // The slime object's uniform scale and the touch input's push offset.
@@ -107,9 +122,10 @@ struct MainSceneFile {
     ProgressFile progress;
     UserSlimeFile userSlime;
     SquishSoundFile squishSound;
+    FingerVoicesFile fingerVoices;
     SlimeMeshFile slimeMesh;
     SQUISH_FIELDS(defaultSlimeId, idOfFirstSlime, privacyPolicyUrl, termsAndConditionsUrl, maxItemsCountInOnePage,
-                  progress, userSlime, squishSound, slimeMesh)
+                  progress, userSlime, squishSound, fingerVoices, slimeMesh)
 };
 
 }  // namespace squish

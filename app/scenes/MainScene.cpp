@@ -8,6 +8,7 @@
 #include "app/scenes/SettingsScreen.h"
 #include "app/scenes/SlimeStage.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/GrainSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Animator.h"
@@ -28,6 +29,7 @@
 #include "game/services/FPSDisplay.h"
 #include "game/services/NotificationManager.h"
 #include "game/services/ScreenShoter.h"
+#include "game/slime/FingerVoices.h"
 #include "game/slime/MaterialsController.h"
 #include "game/slime/MeshDeformer.h"
 #include "game/store/StoreScrollView.h"
@@ -172,6 +174,7 @@ void MainScene::Build(engine::World& world) {
 
     SlimeStage stage = SlimeStage::Build(scene, eventSystem);
     sounds.Govern(*stage.squishSource);
+    for (engine::GrainSource* voice : stage.fingerVoices->voiceSources) sounds.Govern(*voice);
     MainScreen main = MainScreen::Build(scene);
     BuildProgress(scene, main, sounds, *stage.input);
 

@@ -1,11 +1,13 @@
 #include "app/scenes/SlimeStage.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/GrainSource.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SlimeMeshBuilder.h"
+#include "game/slime/FingerVoices.h"
 #include "game/slime/MaterialsController.h"
 #include "game/slime/MeshDeformer.h"
 #include "game/slime/MeshDeformerInput.h"
@@ -28,6 +30,25 @@ engine::Camera& BuildCamera(engine::World& world) {
     camera.farClipPlane = 100.0f;
     camera.backgroundColor = {0.99f, 0.90f, 0.95f, 1.0f};
     return camera;
+}
+
+FingerVoices& BuildFingerVoices(engine::World& world, const FingerVoicesFile& tuning, MeshDeformerInput& input,
+                                MeshDeformer& deformer) {
+    engine::GameObject& object = world.CreateGameObject("FingerVoices");
+    auto& voices = object.AddComponent<FingerVoices>();
+    voices.inputProvider = &input;
+    voices.meshDeformer = &deformer;
+    for (int i = 0; i < tuning.voices; ++i)
+        voices.voiceSources.push_back(
+            &world.CreateGameObject("FingerVoice", &object.GetTransform()).AddComponent<engine::GrainSource>());
+    voices.energyForFullVolume = tuning.energyForFullVolume;
+    voices.attackSeconds = tuning.attackSeconds;
+    voices.releaseSeconds = tuning.releaseSeconds;
+    voices.restingPitch = tuning.restingPitch;
+    voices.pitchPerSpeed = tuning.pitchPerSpeed;
+    voices.maxPitch = tuning.maxPitch;
+    voices.grainsPerSecondAtFullVolume = tuning.grainsPerSecondAtFullVolume;
+    return voices;
 }
 
 }  // namespace
@@ -66,6 +87,7 @@ SlimeStage SlimeStage::Build(SceneContext& scene, engine::EventSystem& eventSyst
     stage.squishSound->fadeInSoundSpeed = scene.tuning.squishSound.fadeInSoundSpeed;
     stage.squishSound->fadeOutSoundSpeed = scene.tuning.squishSound.fadeOutSoundSpeed;
     stage.squishSound->recognizableInputTreshold = scene.tuning.squishSound.recognizableInputTreshold;
+    stage.fingerVoices = &BuildFingerVoices(world, scene.tuning.fingerVoices, *stage.input, *stage.deformer);
     return stage;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/scenes/SceneContext.h"
 
+class FingerVoices;
 class MeshDeformer;
 class MeshDeformerInput;
 class MaterialsController;
@@ -17,7 +18,7 @@ class MeshRenderer;
 namespace squish {
 
 // The slime where the user looks: its camera, the soft mesh with renderer, collider, deformer, touch input and
-// appearance switcher, and the squish sound on an audio source of its own.
+// appearance switcher, the squish sound on an audio source of its own and the finger voices on grain sources.
 struct SlimeStage {
     engine::Camera* camera = nullptr;
     engine::MeshRenderer* renderer = nullptr;
@@ -26,6 +27,7 @@ struct SlimeStage {
     MaterialsController* appearance = nullptr;
     SoundSourceController* squishSound = nullptr;
     engine::AudioSource* squishSource = nullptr;
+    FingerVoices* fingerVoices = nullptr;
 
     static SlimeStage Build(SceneContext& scene, engine::EventSystem& eventSystem);
 };

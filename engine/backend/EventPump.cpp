@@ -118,9 +118,9 @@ void EventPump::Handle(const SDL_Event& event, World& world) {
             const Vector2 at = FromNormalized(event.tfinger.x, event.tfinger.y);
             const TouchTracker::Source source = FingerSource(event.tfinger);
             if (event.type == SDL_FINGERDOWN) {
-                tracker.Press(source, at);
+                tracker.Press(source, at, event.tfinger.pressure);
             } else if (event.type == SDL_FINGERMOTION) {
-                tracker.Move(source, at);
+                tracker.Move(source, at, event.tfinger.pressure);
             } else {
                 tracker.Release(source, at);
             }

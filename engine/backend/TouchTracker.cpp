@@ -1,8 +1,10 @@
 #include "engine/backend/TouchTracker.h"
 
+#include <algorithm>
+
 namespace engine {
 
-void TouchTracker::Press(Source source, Vector2 position) {
+void TouchTracker::Press(Source source, Vector2 position, float pressure) {
     if (Find(source)) return;
     // The mouse has finger 0 or nothing: a press while a touch holds it is not a second finger.
     const std::size_t last = source == Mouse ? 1 : contacts.size();
@@ -12,15 +14,17 @@ void TouchTracker::Press(Source source, Vector2 position) {
         contact = Contact{};
         contact.source = source;
         contact.position = contact.reported = contact.eventPosition = position;
+        contact.pressure = Reading(source, pressure);
         contact.live = contact.began = true;
         return;
     }
 }
 
-void TouchTracker::Move(Source source, Vector2 position) {
+void TouchTracker::Move(Source source, Vector2 position, float pressure) {
     Contact* contact = Find(source);
     if (!contact) return;
     contact->position = position;
+    contact->pressure = Reading(source, pressure);
     contact->moved = true;
 }
 
@@ -38,6 +42,17 @@ Vector2 TouchTracker::HeldMousePosition(Contact& contact) {
     ++contact.framesSinceEvent;
     if (contact.framesSinceEvent > contact.holdFrames) return contact.reported;
     return contact.eventPosition + contact.heldStep * static_cast<float>(contact.framesSinceEvent);
+}
+
+float TouchTracker::Reading(Source source, float reported) {
+    if (source == Mouse) return Touch::NominalPressure;
+    const auto known = devicesWithPressure.begin() + static_cast<std::ptrdiff_t>(devicesWithPressureCount);
+    bool trusted = std::find(devicesWithPressure.begin(), known, source.device) != known;
+    if (!trusted && reported > 0.0f && reported < 1.0f && devicesWithPressureCount < devicesWithPressure.size()) {
+        devicesWithPressure[devicesWithPressureCount++] = source.device;
+        trusted = true;
+    }
+    return trusted ? std::clamp(reported, 0.0f, 1.0f) : Touch::NominalPressure;
 }
 
 void TouchTracker::Release(Source source, Vector2 position) { End(source, position, TouchPhase::Ended); }
@@ -77,6 +92,7 @@ void TouchTracker::Flush(Input& input) {
         touch.fingerId = static_cast<int>(id);
         touch.position = contact.position;
         touch.deltaPosition = contact.position - contact.reported;
+        touch.pressure = contact.pressure;
         if (contact.began) {
             // Began is reported where the finger is now; an end in the same frame waits for the next one.
             touch.phase = TouchPhase::Began;

@@ -20,6 +20,10 @@ namespace engine {
 // held: each frame without an event goes on at the pace of the last event, for as many frames as that event
 // waited for, and then stays where it got to until the next one. The position runs ahead by less than one
 // event's movement at most, and a drag at a steady pace is reported exactly.
+//
+// Pressure: many touch screens report a constant (SDL gives 1 for "unknown"), which would read as every finger
+// pressing as hard as it can. A device's pressures therefore count only once it has reported one strictly
+// between 0 and 1; until then, and for the mouse, touches carry the nominal pressure.
 class TouchTracker {
 public:
     // Where a contact comes from: a touch device and its finger, or the mouse.
@@ -30,8 +34,8 @@ public:
     };
     static constexpr Source Mouse{-1, -1};
 
-    void Press(Source source, Vector2 position);
-    void Move(Source source, Vector2 position);
+    void Press(Source source, Vector2 position, float pressure = Touch::NominalPressure);
+    void Move(Source source, Vector2 position, float pressure = Touch::NominalPressure);
     void Release(Source source, Vector2 position);
     // Every contact ends as canceled (the window lost the focus, the system took the touches).
     void CancelAll();
@@ -45,6 +49,7 @@ private:
         Source source;
         Vector2 position;
         Vector2 reported;
+        float pressure = Touch::NominalPressure;
         bool live = false;
         bool began = false;
         // Released (or canceled) since the last frame; the slot stays taken until that is reported.
@@ -65,8 +70,12 @@ private:
     static auto* FindIn(Self& self, Source source);
     void End(Source source, Vector2 position, TouchPhase phase);
     static Vector2 HeldMousePosition(Contact& contact);
+    // The pressure a touch carries for what its device reported.
+    float Reading(Source source, float reported);
 
     std::array<Contact, Input::MaxTouches> contacts{};
+    std::array<std::int64_t, 8> devicesWithPressure{};
+    std::size_t devicesWithPressureCount = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "game/flow/SoundManager.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/GrainSource.h"
 #include "engine/ui/Animator.h"
 #include "game/core/GameDataKeys.h"
 #include "game/core/GameDataRepository.h"
@@ -21,8 +22,15 @@ void SoundManager::Govern(engine::AudioSource& source) {
     source.SetMute(!isSoundEnabled);
 }
 
+void SoundManager::Govern(engine::GrainSource& source) {
+    governedGrainSources.push_back(&source);
+    source.SetMute(!isSoundEnabled);
+}
+
 void SoundManager::EnableSounds(bool soundsEnabled) {
     for (engine::AudioSource* source : governedSources)
+        if (source) source->SetMute(!soundsEnabled);
+    for (engine::GrainSource* source : governedGrainSources)
         if (source) source->SetMute(!soundsEnabled);
 }
 

@@ -167,10 +167,10 @@ bool MeshDeformer::Reaches(const Push& push, const TileBounds& tile) {
     return !((nearest - push.point).Magnitude() >= push.reach);
 }
 
-void MeshDeformer::AddDeformingForce(Vector3 point, Vector3 inputDirection) {
+void MeshDeformer::AddDeformingForce(Vector3 point, Vector3 inputDirection, PushScale scale) {
     if (!deformingMesh || currentSlime == Slime{}) return;  // no slime applied yet
     const Slime& P = currentSlime;
-    const float R = P.maxDistanceBetweenVertexes;
+    const float R = P.maxDistanceBetweenVertexes * scale.radius;
     if (!(R > 0.0f)) {
         WarnOnce(warnedRadius, "MeshDeformer: maxDistanceBetweenVertexes is not above zero; touches are ignored.");
         return;
@@ -207,7 +207,7 @@ void MeshDeformer::AddDeformingForce(Vector3 point, Vector3 inputDirection) {
                              .radius = lanes(R),
                              .inverseRadius = lanes(1.0f / R),
                              .speed = lanes(speed),
-                             .force = lanes(P.force),
+                             .force = lanes(P.force * scale.force),
                              .bumpiness = lanes(P.bumpiness),
                              .deltaTime = lanes(GetTime().DeltaTime()),
                              .point = localPoint,
@@ -351,6 +351,22 @@ void MeshDeformer::StepTile(std::size_t tile, std::span<const Push* const> pushe
 
 void MeshDeformer::ResetVertices() {
     if (deformingMesh) ShowRest();
+}
+
+float MeshDeformer::DisplacementNear(Vector3 point) const {
+    const Vector3 local = GetTransform().InverseTransformPoint(point);
+    // The push measures its reach in scaled units, across the slime's face.
+    const float radius = currentSlime.maxDistanceBetweenVertexes;
+    float largest = 0.0f;
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        const Vector3 rest{originalVertices.x[i], originalVertices.y[i], originalVertices.z[i]};
+        const engine::Vector2 across{(rest.x - local.x) * uniformScale, (rest.y - local.y) * uniformScale};
+        if (across.SqrMagnitude() > radius * radius) continue;
+        const Vector3 stretch{displacedVertices.x[i] - rest.x, displacedVertices.y[i] - rest.y,
+                              displacedVertices.z[i] - rest.z};
+        largest = std::max(largest, stretch.Magnitude());
+    }
+    return largest;
 }
 
 float MeshDeformer::MaxDisplacement() const {

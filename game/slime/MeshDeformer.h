@@ -16,6 +16,12 @@
 
 class MaterialsController;
 
+// How much harder and wider than the slime's own push one touch pushes (a firm thumb against a fingertip).
+struct PushScale {
+    float force = 1.0f;
+    float radius = 1.0f;
+};
+
 // Turns the object's mesh into one damped spring per vertex: touches add impulses, every frame the springs pull
 // the vertices back to rest, and the rim of the mesh (its vertices on the edges of the rest bounds in x-y) stays
 // pinned. The vertex data is kept as separate x, y and z arrays padded to groups of four (with extra vertices
@@ -31,12 +37,14 @@ public:
 
     // A push at a world-space point along the finger's normalized movement (zero while it rests, the back
     // direction on its first frame). Integrated by the next frame step.
-    void AddDeformingForce(engine::Vector3 point, engine::Vector3 inputDirection);
+    void AddDeformingForce(engine::Vector3 point, engine::Vector3 inputDirection, PushScale scale = {});
     // Every vertex back to rest, still, and shown so in the mesh at once.
     void ResetVertices();
 
     // Largest distance of a vertex from its rest position, in local units.
     float MaxDisplacement() const;
+    // The same over the vertices within the slime's push radius of a world-space point: the dent under a finger.
+    float DisplacementNear(engine::Vector3 point) const;
 
     // Once no push came in a frame and every vertex is nearer its rest than RestDistance on each axis, moving
     // slower than RestSpeed, every vertex is put exactly at rest and still, and frames leave the mesh alone until

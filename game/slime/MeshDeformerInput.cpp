@@ -30,13 +30,21 @@ void MeshDeformerInput::Update() {
             if (!targetCamera) throw engine::EngineError("MeshDeformerInput has no targetCamera.");
             engine::RaycastHit hit;
             const engine::Ray ray = targetCamera->ScreenPointToRay({touch.position.x, touch.position.y, 0.0f});
-            if (world.Get<engine::Physics>().Raycast(ray, hit)) HandleInput(hit.point, touch.fingerId);
+            if (world.Get<engine::Physics>().Raycast(ray, hit)) HandleInput(hit.point, touch);
         }
     }
 }
 
-void MeshDeformerInput::HandleInput(Vector3 hit, int fingerId) {
+PushScale MeshDeformerInput::ScaleFor(float pressure) const {
+    // Exactly 1 at the nominal pressure, so a touch without one pushes as it always did.
+    const float away = std::clamp(pressure, 0.0f, 1.0f) - engine::Touch::NominalPressure;
+    return {.force = std::max(1.0f + pressureForceGain * away, 0.0f),
+            .radius = std::max(1.0f + pressureRadiusGain * away, 0.05f)};
+}
+
+void MeshDeformerInput::HandleInput(Vector3 hit, const engine::Touch& touch) {
     if (!meshDeformer) throw engine::EngineError("MeshDeformerInput has no meshDeformer.");
+    const int fingerId = touch.fingerId;
     Vector3* tracked = TrackedPosition(fingerId);
     if (!tracked) {
         touchedPositions.emplace_back(fingerId, hit);
@@ -47,6 +55,7 @@ void MeshDeformerInput::HandleInput(Vector3 hit, int fingerId) {
     const Vector3 direction = (point - previous).Normalized();
     *tracked = point;
     currentInput = direction;
-    meshDeformer->AddDeformingForce(point, direction);
+    meshDeformer->AddDeformingForce(point, direction, ScaleFor(touch.pressure));
     OnInput.Invoke(hit - previous);
+    OnFingerPush.Invoke(fingerId, point, hit - previous);
 }

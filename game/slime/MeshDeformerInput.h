@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/input/Touch.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/CallbackList.h"
@@ -12,7 +13,9 @@
 
 // Turns fingers into pushes on the slime: each frame, every finger that is down and not over the user
 // interface casts a ray from the camera, and where it hits, the deformer gets a push along the finger's
-// movement since its previous frame. Only touches are read, never the mouse.
+// movement since its previous frame. Only touches are read, never the mouse. A touch's pressure scales its push:
+// the nominal pressure (what a device without pressure reports) pushes as the slime's data says, a firmer touch
+// harder and wider, a lighter one less.
 class MeshDeformerInput : public engine::Component {
 public:
     MeshDeformer* meshDeformer = nullptr;
@@ -21,9 +24,14 @@ public:
     engine::Camera* targetCamera = nullptr;
     // Without one, no touch counts as over the user interface.
     engine::EventSystem* eventSystem = nullptr;
+    // Change of the push's force, and of its radius, per unit of pressure away from the nominal one.
+    float pressureForceGain = 1.2f;
+    float pressureRadiusGain = 0.6f;
 
     // The hit point's movement since the finger's previous recognized frame, once per finger per frame.
     engine::CallbackList<void(engine::Vector3)> OnInput;
+    // Every recognized finger once per frame: its id, the push point and its movement since its previous frame.
+    engine::CallbackList<void(int, engine::Vector3, engine::Vector3)> OnFingerPush;
     // The finger id of every touch that ends.
     engine::CallbackList<void(int)> OnInputEnd;
     // Always 0, once per frame for every touch over the user interface.
@@ -37,7 +45,8 @@ protected:
     void Update() override;
 
 private:
-    void HandleInput(engine::Vector3 hit, int fingerId);
+    void HandleInput(engine::Vector3 hit, const engine::Touch& touch);
+    PushScale ScaleFor(float pressure) const;
     engine::Vector3* TrackedPosition(int fingerId);
 
     // Finger id to the push point of its last recognized frame; a few entries, kept flat so that tracking a

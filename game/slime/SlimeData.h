@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Sprite.h"
@@ -26,9 +27,10 @@ struct StoreItemViewVisualData {
     LocalizationParams localization;
 };
 
-// The slime's looping squish sound.
+// The slime's looping squish sound, and the grains its finger voices scatter.
 struct SoundData {
     engine::AudioClipRef sound;
+    std::vector<engine::AudioClipRef> grains;
 };
 
 // One catalogue entry, a designer asset shared by reference; only the user slime editor writes one at run time.

@@ -1,12 +1,13 @@
 // Draws and synthesizes the toy's generated assets from the slime catalogue:
 //   squish_assetgen ASSETS_DIR
-// writes Icons/<id>.png, Textures/<id>.png, Sounds/squish_<id>.wav for every catalogue entry, the
-// interface sprites and sounds, and the program's icon in AppIcon/. Deterministic: the same catalogue gives
-// the same files, and each slime's files depend on that slime's entry alone, so adding or moving a slime
-// changes only its own files. An entry with "handMadeArt": true keeps the icon and texture an artist drew;
-// only its sound is made.
+// writes Icons/<id>.png, Textures/<id>.png, Sounds/squish_<id>.wav for every catalogue entry, the grain files
+// the entries list, the interface sprites and sounds, and the program's icon in AppIcon/. Deterministic: the
+// same catalogue gives the same files, and each slime's files depend on that slime's entry alone, so adding or
+// moving a slime changes only its own files. An entry with "handMadeArt": true keeps the icon and texture an
+// artist drew; only its sound is made.
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -114,6 +115,22 @@ void DrawIcon(const std::string& path, Rgba colour, const std::string& pattern, 
     canvas.SavePng(path);
 }
 
+// A grain file is named after its kind and its number, "Sounds/Grains/crackle_2.wav"; its seed comes from its
+// name, so each file stays the same whatever else the catalogue lists.
+void SynthesizeGrainFile(const std::string& assets, const DataNode& grain) {
+    static const std::map<std::string, assetgen::GrainKind> kinds = {{"pop", assetgen::GrainKind::Pop},
+                                                                     {"crackle", assetgen::GrainKind::Crackle},
+                                                                     {"bubble", assetgen::GrainKind::Bubble}};
+    const std::string relativePath = grain.Text();
+    const std::string stem = std::filesystem::path(relativePath).stem().string();
+    const auto kind = kinds.find(stem.substr(0, stem.find('_')));
+    if (kind == kinds.end())
+        grain.Fail("\"" + relativePath + "\" names no kind of grain (pop_N, crackle_N or bubble_N)");
+    const std::filesystem::path path = std::filesystem::path(assets) / relativePath;
+    std::filesystem::create_directories(path.parent_path());
+    assetgen::SaveWav(path.string(), assetgen::SynthesizeGrain(kind->second, SeedOf(stem)));
+}
+
 void DrawSprites(const std::string& dir) {
     const Rgba white{1, 1, 1, 1};
     const auto rounded = [&](const std::string& name, int w, int h, float radius) {
@@ -169,6 +186,9 @@ void GenerateSlime(const std::string& assets, const DataNode& entry) {
                                       .brightness = material["glossiness"].Number(),
                                       .seed = seed * 7919u};
     assetgen::SaveWav(assets + "/" + entry["sound"].Text(), assetgen::SynthesizeSquishLoop(voice, 1.5f));
+    // Slimes share grain files; each is made from its own name, so making it again makes the same file.
+    if (entry.Has("grains"))
+        for (std::size_t i = 0; i < entry["grains"].Size(); ++i) SynthesizeGrainFile(assets, entry["grains"][i]);
 }
 
 std::size_t Generate(const std::string& assets) {

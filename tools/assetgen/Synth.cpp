@@ -74,6 +74,47 @@ std::vector<float> SynthesizeSquishLoop(const SquishVoice& voice, float seconds)
     return loop;
 }
 
+std::vector<float> SynthesizeGrain(GrainKind kind, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    const float seconds = kind == GrainKind::Pop ? 0.03f : kind == GrainKind::Crackle ? 0.045f : 0.07f;
+    std::vector<float> samples(static_cast<std::size_t>(seconds * SampleRate), 0.0f);
+    if (kind == GrainKind::Crackle) {
+        // A few tiny snaps of bright noise, close together.
+        BandPass snap;
+        const int snaps = 3 + static_cast<int>(unit(random) * 4.0f);
+        for (int n = 0; n < snaps; ++n) {
+            const auto start = static_cast<std::size_t>(unit(random) * 0.7f * static_cast<float>(samples.size()));
+            const float loudness = 0.4f + 0.6f * unit(random);
+            for (std::size_t i = start; i < samples.size(); ++i) {
+                const float t = static_cast<float>(i - start) / SampleRate;
+                samples[i] +=
+                    snap.Process(noise(random), 3500.0f + 2500.0f * loudness, 2.0f) * loudness * std::exp(-t * 900.0f);
+            }
+        }
+    } else {
+        // A pop falls in pitch as it bursts; a bubble rises as it closes.
+        const bool pop = kind == GrainKind::Pop;
+        const float from = pop ? 700.0f + 500.0f * unit(random) : 350.0f + 250.0f * unit(random);
+        const float to = pop ? from * 0.45f : from * (2.2f + unit(random));
+        float phase = 0.0f;
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(samples.size());
+            phase += 2 * Pi * (from + (to - from) * t) / SampleRate;
+            samples[i] = std::sin(phase) * std::exp(-t * (pop ? 6.0f : 3.0f));
+        }
+    }
+    // Raised-cosine edges: silent at both ends, whatever the grain's middle does.
+    const std::size_t attack = SampleRate / 1000, release = SampleRate / 200;
+    for (std::size_t i = 0; i < attack; ++i) samples[i] *= 0.5f - 0.5f * std::cos(Pi * static_cast<float>(i) / attack);
+    for (std::size_t i = 0; i < release; ++i)
+        samples[samples.size() - 1 - i] *= 0.5f - 0.5f * std::cos(Pi * static_cast<float>(i) / release);
+    // Quiet enough that several fingers' grains overlap with room to spare before the mixer's limiter.
+    Normalize(samples, 0.35f);
+    return samples;
+}
+
 std::vector<float> SynthesizeLevelUp() {
     const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
     const int noteLength = SampleRate / 8;

@@ -16,7 +16,14 @@ struct SquishVoice {
     std::uint32_t seed = 1;
 };
 
+// The kinds of grain a finger voice scatters: short pops, crackles for the crunchy slimes, bubbles for the
+// glossy ones.
+enum class GrainKind { Pop, Crackle, Bubble };
+
 std::vector<float> SynthesizeSquishLoop(const SquishVoice& voice, float seconds);
+// One grain, a few tens of milliseconds that begin and end in silence, so the mixer can start and stop it
+// anywhere without a click; different seeds give different grains of the kind.
+std::vector<float> SynthesizeGrain(GrainKind kind, std::uint32_t seed);
 std::vector<float> SynthesizeLevelUp();
 std::vector<float> SynthesizeClick();
 bool SaveWav(const std::string& path, const std::vector<float>& samples);

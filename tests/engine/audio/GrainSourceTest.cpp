@@ -94,8 +94,8 @@ TEST(AudioMixer, TheLimiterKeepsTenLoudVoicesInsideTheCeilingAndLeavesQuietOnesA
     GrainScene scene;
     for (int voice = 0; voice < 10; ++voice) scene.AddGrains(ConstantClip(0.9f, 50), 1.0f, 1.0f, 60.0f);
     const auto loud = scene.RenderInBlocks(3000, 100);
-    const float peak = std::fabs(*std::max_element(loud.begin(), loud.end(),
-                                                   [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
+    const float peak = std::fabs(
+        *std::max_element(loud.begin(), loud.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
     EXPECT_GT(peak, 0.5f);
     EXPECT_LE(peak, engine::AudioMixer::LimiterCeiling);
 

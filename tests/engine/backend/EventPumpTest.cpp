@@ -40,13 +40,15 @@ protected:
 
     static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 
-    static void Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 7) {
+    static void Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 7,
+                       float pressure = 1.0f) {
         SDL_Event event{};
         event.type = type;
         event.tfinger.touchId = device;
         event.tfinger.fingerId = finger;
         event.tfinger.x = x;
         event.tfinger.y = y;
+        event.tfinger.pressure = pressure;
         Push(event);
     }
 
@@ -118,6 +120,29 @@ TEST_F(EventPumpTest, FingersKeepTheirIdsThroughTheFivePhasesInPixelsFromTheBott
     // Freed ids are handed out again, lowest first.
     Finger(SDL_FINGERDOWN, 503, 0.0f, 0.0f);
     EXPECT_EQ(Frame(), (Touches{{0, TouchPhase::Began, {0, 400}}}));
+}
+
+TEST_F(EventPumpTest, PressureCountsOnceTheDeviceReportsARealOneAndTheMouseHasNone) {
+    const auto pressures = [this] {
+        Frame();
+        std::vector<float> seen;
+        for (const engine::Touch& touch : test.World().GetInput().Touches()) seen.push_back(touch.pressure);
+        return seen;
+    };
+    // Device 7 only ever says 1, SDL's "unknown"; device 8 reports real pressures.
+    Finger(SDL_FINGERDOWN, 501, 0.2f, 0.5f, 7, 1.0f);
+    Finger(SDL_FINGERDOWN, 601, 0.4f, 0.5f, 8, 1.0f);
+    EXPECT_EQ(pressures(), (std::vector<float>{0.5f, 0.5f}));
+    Finger(SDL_FINGERMOTION, 601, 0.4f, 0.6f, 8, 0.8f);
+    EXPECT_EQ(pressures(), (std::vector<float>{0.5f, 0.8f}));
+    Finger(SDL_FINGERMOTION, 601, 0.4f, 0.7f, 8, 1.0f);
+    Finger(SDL_FINGERMOTION, 501, 0.2f, 0.6f, 7, 1.0f);
+    EXPECT_EQ(pressures(), (std::vector<float>{0.5f, 1.0f})) << "a pressure device's full press counts";
+    Finger(SDL_FINGERUP, 501, 0.2f, 0.6f, 7);
+    Finger(SDL_FINGERUP, 601, 0.4f, 0.7f, 8);
+    Frame();
+    Button(SDL_MOUSEBUTTONDOWN, 10, 10);
+    EXPECT_EQ(pressures(), (std::vector<float>{0.5f}));
 }
 
 TEST_F(EventPumpTest, PressAndReleaseInOneFrameShowBothPhasesAndTheIdIsNotReusedMeanwhile) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/GrainSource.h"
 #include "engine/ui/Animator.h"
 #include "game/core/GameDataKeys.h"
 #include "game/core/GameDataRepository.h"
@@ -22,6 +23,7 @@ struct SoundScene {
     engine::AudioSource* game = nullptr;
     engine::AudioSource* ui = nullptr;
     engine::AudioSource* squish = nullptr;
+    engine::GrainSource* voice = nullptr;
     engine::Animator* toggle = nullptr;
 
     void Load() {
@@ -35,6 +37,8 @@ struct SoundScene {
             manager->uiSource = ui;
             manager->toggleSettingsSoundAnimator = toggle;
             manager->governedSources = {ui, game};
+            voice = &world.CreateGameObject("fingerVoice").AddComponent<engine::GrainSource>();
+            manager->Govern(*voice);
             squish = &world.CreateGameObject("slime").AddComponent<engine::AudioSource>();
         });
         const auto clip = engine::AudioClip::Create("hum", 1000, 1, std::vector<float>(1000, 0.5f));
@@ -45,8 +49,8 @@ struct SoundScene {
         }
         test.Step();
     }
-    bool Muted() const { return game->Mute() && ui->Mute(); }
-    bool Unmuted() const { return !game->Mute() && !ui->Mute(); }
+    bool Muted() const { return game->Mute() && ui->Mute() && voice->Mute(); }
+    bool Unmuted() const { return !game->Mute() && !ui->Mute() && !voice->Mute(); }
 };
 
 TEST(SoundManager, FirstLaunchIsOnAndStoresNothing) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/math/Rect.h"
@@ -211,6 +212,35 @@ TEST_F(MeshDeformerInputTest, FramesWithFingersOnTheSlimeAllocateNothing) {
         test.Step();
     }
     EXPECT_EQ(scope.Count(), 0u);
+}
+
+// The dent a short drag leaves at a pressure (none given: what a device without pressure reports).
+float DentAfterDragAt(std::optional<float> pressure) {
+    squish::testing::TestWorld test;
+    squish::testing::SlimeScene scene;
+    test.Load([&scene](engine::World& world) {
+        scene.Build(world);
+        scene.deformer->currentSlime = squish::testing::TestSlime();
+    });
+    for (int frame = 0; frame < 6; ++frame) {
+        engine::Touch touch{.fingerId = 0,
+                            .position = scene.PixelOnSlime(-0.4f + 0.1f * static_cast<float>(frame), 0.1f),
+                            .deltaPosition = {},
+                            .phase = frame == 0 ? TouchPhase::Began : TouchPhase::Moved};
+        if (pressure) touch.pressure = *pressure;
+        test.World().GetInput().QueueTouch(touch);
+        test.Step();
+    }
+    return scene.deformer->MaxDisplacement();
+}
+
+TEST(MeshDeformerInputPressure, NominalPressureIsThePlainPushAndFirmerPressesDeeper) {
+    const float plain = DentAfterDragAt(std::nullopt);
+    ASSERT_GT(plain, 0.0f);
+    EXPECT_EQ(DentAfterDragAt(0.5f), plain) << "0.5 is exactly the push of a touch without pressure";
+    EXPECT_GT(DentAfterDragAt(1.0f), plain * 1.2f);
+    EXPECT_LT(DentAfterDragAt(0.0f), plain * 0.8f);
+    EXPECT_EQ(DentAfterDragAt(7.0f), DentAfterDragAt(1.0f)) << "out of range is clamped";
 }
 
 }  // namespace
