@@ -6,9 +6,12 @@
 #include <optional>
 #include <utility>
 
+#include "app/FrameExporter.h"
 #include "app/Game.h"
+#include "app/RecordingScriptTargets.h"
 #include "app/RunLoop.h"
 #include "app/SceneScriptTargets.h"
+#include "app/SessionRecorder.h"
 #include "app/StateSummary.h"
 #include "engine/backend/Backend.h"
 #include "engine/scene/EngineError.h"
@@ -22,20 +25,22 @@ namespace {
 
 // A headless run draws only the frames it has to save: the renderer is made when the first screenshot is
 // asked for and takes part in exactly the frames that begin with one pending. A screenshot asked for during a
-// frame (the developer key) is therefore taken at the end of the next one.
+// frame (the developer key) is therefore taken at the end of the next one. Exporting frames draws them all.
 class ScreenshotRenderer {
 public:
-    ScreenshotRenderer(engine::World& world, const LaunchOptions& options) : world(world), options(options) {}
+    ScreenshotRenderer(engine::World& world, const LaunchOptions& options, FrameExporter* exporter)
+        : world(world), options(options), exporter(exporter) {}
 
     void BeforeFrame() {
         auto& capture = world.Get<engine::ScreenCapture>();
-        const bool wanted = !capture.Pending().empty();
+        const bool wanted = exporter || !capture.Pending().empty();
         if (wanted && !backend && !failed) Open();
         world.SetRenderer(wanted ? backend.get() : nullptr);
         if (wanted && !backend) {
             for (const auto& request : capture.TakePending())
                 engine::Log::Error("screenshot " + request.FileName + " not saved: nothing can draw in this run");
         }
+        if (backend && exporter) exporter->CaptureNextFrame(*backend);
     }
 
 private:
@@ -55,12 +60,14 @@ private:
 
     engine::World& world;
     const LaunchOptions& options;
+    FrameExporter* exporter;
     std::unique_ptr<engine::Backend> backend;
     bool failed = false;
 };
 
-RunLoop::Status RunHeadless(engine::World& world, RunLoop& loop, const LaunchOptions& options) {
-    ScreenshotRenderer screenshots(world, options);
+RunLoop::Status RunHeadless(engine::World& world, RunLoop& loop, const LaunchOptions& options,
+                            FrameExporter* exporter) {
+    ScreenshotRenderer screenshots(world, options, exporter);
     const float frameTime = 1.0f / static_cast<float>(options.fps);
     RunLoop::Status status = RunLoop::Status::Running;
     while (status == RunLoop::Status::Running) {
@@ -71,7 +78,8 @@ RunLoop::Status RunHeadless(engine::World& world, RunLoop& loop, const LaunchOpt
     return status;
 }
 
-RunLoop::Status RunWindowed(engine::World& world, RunLoop& loop, const LaunchOptions& options) {
+RunLoop::Status RunWindowed(engine::World& world, RunLoop& loop, const LaunchOptions& options,
+                            FrameExporter* exporter) {
     engine::BackendSettings settings;
     settings.width = options.width;
     settings.height = options.height;
@@ -82,6 +90,7 @@ RunLoop::Status RunWindowed(engine::World& world, RunLoop& loop, const LaunchOpt
     RunLoop::Status status = RunLoop::Status::Running;
     while (status == RunLoop::Status::Running) {
         backend.PumpEvents();
+        if (exporter) exporter->CaptureNextFrame(backend);
         const Clock::time_point now = Clock::now();
         const float elapsed = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -128,11 +137,15 @@ int App::Run() {
     engine::Preferences::Install(
         engine::Preferences::OpenFile(std::filesystem::path(directories.dataDir) / "prefs.db"));
 
-    std::vector<InputScript::Step> steps;
+    InputScript::LoadResult script;
     if (!options.scriptFile.empty()) {
-        InputScript::LoadResult script = InputScript::Load(options.scriptFile);
+        script = InputScript::Load(options.scriptFile);
         if (!script.Ok()) return Fail(ExitBadScript, script.error);
-        steps = std::move(script.steps);
+    }
+    std::optional<FrameExporter> exporter;
+    if (!options.exportFramesDir.empty()) {
+        exporter.emplace(options.exportFramesDir);
+        if (!exporter->Error().empty()) return Fail(ExitFailure, exporter->Error());
     }
 
     engine::World world;
@@ -142,20 +155,33 @@ int App::Run() {
     const StateSummary summary;  // listens from before the first selection
     game->Start();
 
-    SceneScriptTargets targets(world);
-    std::optional<ScriptRunner> script;
-    if (!steps.empty()) script.emplace(std::move(steps), targets);
-    RunLoop loop(world, {options.frames, options.seconds}, script ? &*script : nullptr, options.headless);
+    SceneScriptTargets sceneTargets(world);
+    std::optional<SessionRecorder> recorder;
+    std::optional<RecordingScriptTargets> recordingTargets;
+    if (!options.recordFile.empty()) {
+        recorder.emplace(options.recordFile, world, sceneTargets);
+        if (!recorder->Error().empty()) return Fail(ExitFailure, recorder->Error());
+        recordingTargets.emplace(sceneTargets, *recorder);
+    }
+    ScriptTargets& targets = recordingTargets ? static_cast<ScriptTargets&>(*recordingTargets) : sceneTargets;
+    std::optional<ScriptRunner> runner;
+    if (!script.steps.empty()) runner.emplace(std::move(script.steps), targets);
+    RunLoop loop(world, {options.frames, options.seconds}, runner ? &*runner : nullptr, options.headless);
+    loop.ReplayFrameTimes(std::move(script.frameTimes));
+    if (recorder) loop.Record(&*recorder);
+    FrameExporter* frames = exporter ? &*exporter : nullptr;
     RunLoop::Status status = RunLoop::Status::Finished;
     if (options.frames != 0) {
         try {
-            status = options.headless ? RunHeadless(world, loop, options) : RunWindowed(world, loop, options);
+            status = options.headless ? RunHeadless(world, loop, options, frames)
+                                      : RunWindowed(world, loop, options, frames);
         } catch (const engine::EngineError& windowError) {
             return Fail(ExitFailure, std::string(windowError.what()) +
                                          "\nwith no display, run headless: squish --headless --seconds 10");
         }
     }
     loop.Finish();
+    if (recorder) recorder->Finish();
     if (!options.dumpStateFile.empty()) summary.Write(world, options.dumpStateFile);
     if (status == RunLoop::Status::ScriptFailed)
         return Fail(ExitBadScript, "script " + options.scriptFile + ": " + loop.ScriptError());

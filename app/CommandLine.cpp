@@ -45,6 +45,8 @@ const std::map<std::string_view, ValueParser>& OptionsWithValue() {
         {"--assets", PathOption("--assets", &LaunchOptions::assetsDir)},
         {"--script", PathOption("--script", &LaunchOptions::scriptFile)},
         {"--dump-state", PathOption("--dump-state", &LaunchOptions::dumpStateFile)},
+        {"--record", PathOption("--record", &LaunchOptions::recordFile)},
+        {"--export-frames", PathOption("--export-frames", &LaunchOptions::exportFramesDir)},
         {"--fps", [](std::string_view v, LaunchOptions& o) { return IntIn(v, 1, 1000, o.fps, "--fps"); }},
         {"--width",
          [](std::string_view v, LaunchOptions& o) {
@@ -136,6 +138,8 @@ std::string CommandLine::Usage() {
            "  --frames N | --seconds S   stop after that many frames or seconds of game time\n"
            "  --script FILE              drive the run with an input script\n"
            "  --dump-state FILE          write the state summary when the run ends\n"
+           "  --record FILE              write what you do as an input script that replays the run\n"
+           "  --export-frames DIR        write every rendered frame as a numbered PNG into DIR\n"
            "  --now YYYY-MM-DDTHH:MM:SS  the local wall-clock time at start\n"
            "  --analytics-sdk-status available|unavailable\n"
            "  --print-prefs              print every stored preference and exit\n"

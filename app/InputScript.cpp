@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -113,6 +114,15 @@ struct CellFields {
     SQUISH_FIELDS(picker, index)
 };
 
+// A touch's optional pressure, 0 to 1; without one it presses as a device that reports none.
+float ReadPressure(const ScriptValue& point) {
+    const std::optional<JsonValue> member = point.Json().Member("pressure");
+    if (!member) return engine::Touch::NominalPressure;
+    const auto pressure = ScriptValue(*member, point.Path() + ".pressure").Read<float>();
+    if (!(pressure >= 0.0f && pressure <= 1.0f)) point.Fail("pressure", "must be from 0 to 1");
+    return pressure;
+}
+
 InputScript::Action ReadTouches(const ScriptValue& value) {
     const auto points = value.Read<std::vector<TouchFields>>();
     if (points.empty()) value.Fail("", "must hold at least one touch");
@@ -121,7 +131,8 @@ InputScript::Action ReadTouches(const ScriptValue& value) {
         const ScriptValue point(value.Json().At(i), value.Path() + "[" + std::to_string(i) + "]");
         touches.points.push_back({.finger = points[i].finger,
                                   .position = {points[i].x, points[i].y},
-                                  .phase = FromName(point, "phase", points[i].phase, phaseNames)});
+                                  .phase = FromName(point, "phase", points[i].phase, phaseNames),
+                                  .pressure = ReadPressure(point)});
     }
     return touches;
 }
@@ -203,29 +214,53 @@ InputScript::Step ReadStep(const ScriptValue& step, int index) {
     return {index, at, kind->read(action)};
 }
 
+// The optional top-level list of frame times: positive seconds, one per frame.
+std::vector<float> ReadFrameTimes(const JsonValue& document) {
+    const std::optional<JsonValue> member = document.Member("frameTimes");
+    if (!member) return {};
+    const ScriptValue list(*member, "frameTimes");
+    auto times = list.Read<std::vector<float>>();
+    for (std::size_t i = 0; i < times.size(); ++i)
+        if (!(times[i] > 0.0f)) list.Fail("", "[" + std::to_string(i) + "] must be a positive number of seconds");
+    return times;
+}
+
 }  // namespace
+
+std::string_view InputScript::KeyName(engine::KeyCode key) {
+    for (const auto& [name, code] : keyNames)
+        if (code == key) return name;
+    return {};
+}
+
+std::string_view InputScript::PhaseName(engine::TouchPhase phase) {
+    for (const auto& [name, value] : phaseNames)
+        if (value == phase) return name;
+    return {};
+}
 
 InputScript::LoadResult InputScript::Load(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) return {{}, "script " + path + ": can't be read"};
+    if (!file) return {{}, "script " + path + ": can't be read", {}};
     std::ostringstream text;
     text << file.rdbuf();
-    if (text.str().size() > MaxScriptBytes) return {{}, "script " + path + ": larger than 16 MiB"};
+    if (text.str().size() > MaxScriptBytes) return {{}, "script " + path + ": larger than 16 MiB", {}};
     return Parse(text.str(), path);
 }
 
 InputScript::LoadResult InputScript::Parse(const std::string& text, const std::string& sourceName) {
     const engine::JsonParse parsed = engine::ParseJson(text);
-    if (!parsed.error.empty()) return {{}, "script " + sourceName + ": " + parsed.error};
+    if (!parsed.error.empty()) return {{}, "script " + sourceName + ": " + parsed.error, {}};
     LoadResult result;
     try {
         const auto script = ScriptValue(parsed.value, "").Read<ScriptFields>();
+        result.frameTimes = ReadFrameTimes(parsed.value);
         for (std::size_t i = 0; i < script.steps.size(); ++i) {
             const int index = static_cast<int>(i);
             result.steps.push_back(ReadStep({script.steps[i], "steps[" + std::to_string(i) + "]"}, index));
         }
     } catch (const ScriptError& error) {
-        return {{}, "script " + sourceName + ": " + error.message};
+        return {{}, "script " + sourceName + ": " + error.message, {}};
     }
     std::stable_sort(result.steps.begin(), result.steps.end(),
                      [](const Step& a, const Step& b) { return a.at < b.at; });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct InputScript {
         int finger = 0;
         engine::Vector2 position;
         engine::TouchPhase phase = engine::TouchPhase::Began;
+        float pressure = engine::Touch::NominalPressure;
     };
     struct Touches {
         std::vector<TouchPoint> points;
@@ -60,8 +62,14 @@ struct InputScript {
     struct LoadResult {
         std::vector<Step> steps;  // in file order, stably sorted by time
         std::string error;        // names the file and the step
+        // Unscaled seconds of each frame from the first on, when the script gives them (a recording does).
+        std::vector<float> frameTimes;
         bool Ok() const { return error.empty(); }
     };
+
+    // The names a script gives a key and a touch phase.
+    static std::string_view KeyName(engine::KeyCode key);
+    static std::string_view PhaseName(engine::TouchPhase phase);
 
     static LoadResult Load(const std::string& path);
     static LoadResult Parse(const std::string& text, const std::string& sourceName);

@@ -15,6 +15,8 @@ struct LaunchOptions {
     std::optional<double> seconds;
     std::string scriptFile;
     std::string dumpStateFile;
+    std::string recordFile;
+    std::string exportFramesDir;
     std::string now;  // YYYY-MM-DDTHH:MM:SS, validated
     bool analyticsSdkAvailable = true;
     bool printPrefs = false;

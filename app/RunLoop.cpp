@@ -11,6 +11,8 @@ RunLoop::RunLoop(engine::World& world, Limits limits, ScriptRunner* script, bool
     : world(world), limits(limits), script(script), waitForPendingWork(waitForPendingWork) {}
 
 RunLoop::Status RunLoop::Frame(float frameTime) {
+    if (static_cast<std::size_t>(framesRun) < replayedFrameTimes.size())
+        frameTime = replayedFrameTimes[static_cast<std::size_t>(framesRun)];
     // Game time in a headless run outpaces the clock, so results from other threads are awaited before each
     // frame; they land in the frame after the one that started them, however fast the machine is.
     if (waitForPendingWork) WaitForPendingWork();
@@ -19,8 +21,10 @@ RunLoop::Status RunLoop::Frame(float frameTime) {
         const double scaled = std::min(frameTime, time.MaximumDeltaTime()) * time.TimeScale();
         if (!script->BeforeFrame(world, time.GameTime() + scaled, scaled)) return Status::ScriptFailed;
     }
+    if (recorder) recorder->BeforeFrame();
     world.RunFrame(frameTime);
     ++framesRun;
+    if (recorder) recorder->AfterFrame(frameTime);
     return LimitsReached() ? Status::Finished : Status::Running;
 }
 

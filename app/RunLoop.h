@@ -3,8 +3,10 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/ScriptRunner.h"
+#include "app/SessionRecorder.h"
 #include "engine/scene/World.h"
 
 namespace squish {
@@ -25,7 +27,13 @@ public:
 
     RunLoop(engine::World& world, Limits limits, ScriptRunner* script, bool waitForPendingWork);
 
-    // Runs one frame of the given unscaled length.
+    // The unscaled lengths of the first frames, from a recording: they take the place of whatever frame time
+    // the run would use, headless or windowed, so a replay steps exactly as the recorded run did.
+    void ReplayFrameTimes(std::vector<float> times) { replayedFrameTimes = std::move(times); }
+    // Shows the recorder every frame's input, once it is queued and once the frame ran.
+    void Record(SessionRecorder* value) { recorder = value; }
+
+    // Runs one frame of the given unscaled length (or of the replayed one, while there is one).
     Status Frame(float frameTime);
     // After a frame: how long, in seconds of the clock, a windowed loop may wait for input before the next frame
     // is due (infinity when only input or posted work can bring a change); nothing when a frame is due at once.
@@ -44,6 +52,8 @@ private:
     ScriptRunner* script;
     bool waitForPendingWork;
     long long framesRun = 0;
+    std::vector<float> replayedFrameTimes;
+    SessionRecorder* recorder = nullptr;
 };
 
 }  // namespace squish

@@ -80,7 +80,8 @@ bool ScriptRunner::Start(const InputScript::Step& step, engine::World& world, do
                     input.QueueTouch({.fingerId = point.finger,
                                       .position = ToPixels(world, point.position),
                                       .deltaPosition = {},
-                                      .phase = point.phase});
+                                      .phase = point.phase,
+                                      .pressure = point.pressure});
             } else if constexpr (std::is_same_v<T, InputScript::Drag>) {
                 const engine::Vector2 from = ToPixels(world, action.from);
                 input.QueueTouch({.fingerId = action.finger,

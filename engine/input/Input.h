@@ -26,6 +26,9 @@ public:
     // The pointer in screen pixels (bottom-left origin), the last place a finger or mouse was seen.
     Vector3 MousePosition() const { return {pointer.x, pointer.y, 0.0f}; }
 
+    // The touches queued for the next frame so far (a recorder looks at what a press will reach before it lands).
+    std::span<const Touch> PendingTouches() const { return {pending.data(), pending.size()}; }
+
     // Write side, for platforms. Touches beyond MaxTouches in one frame are dropped.
     void QueueTouch(const Touch& touch);
     void QueueKeyDown(KeyCode key);

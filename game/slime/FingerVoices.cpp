@@ -25,7 +25,8 @@ void FingerVoices::Awake() {
 }
 
 void FingerVoices::Start() {
-    if (!inputProvider || !meshDeformer) throw engine::EngineError("FingerVoices has no inputProvider or meshDeformer.");
+    if (!inputProvider || !meshDeformer)
+        throw engine::EngineError("FingerVoices has no inputProvider or meshDeformer.");
     for (engine::GrainSource* source : voiceSources)
         if (!source) throw engine::EngineError("FingerVoices: a voice source is missing.");
     inputProvider->OnFingerPush.Add<&FingerVoices::OnFingerPush>(this);

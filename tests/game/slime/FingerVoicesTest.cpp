@@ -50,8 +50,8 @@ protected:
     void Drag(std::initializer_list<int> fingers, int frames, float step, int firstFrame = 0) {
         for (int frame = firstFrame; frame < firstFrame + frames; ++frame) {
             for (const int f : fingers)
-                test.World().GetInput().QueueTouch(
-                    Finger(f, -0.6f + step * static_cast<float>(frame % 8), frame == 0 ? TouchPhase::Began : TouchPhase::Moved));
+                test.World().GetInput().QueueTouch(Finger(f, -0.6f + step * static_cast<float>(frame % 8),
+                                                          frame == 0 ? TouchPhase::Began : TouchPhase::Moved));
             test.Step();
         }
     }
