@@ -13,6 +13,12 @@ const char* DependencyStatusName(DependencyStatus status) {
 
 AnalyticsSdk::AnalyticsSdk(World& world) : log(world.Get<AnalyticsLog>()), queue(world.GetMainThreadQueue()) {}
 
+AnalyticsSdk::~AnalyticsSdk() {
+    // Stop first, so that a check released from a hold sees the stop and reports nothing.
+    for (const auto& check : checks) check->RequestStop();
+    HoldResults(false);
+}
+
 void AnalyticsSdk::CheckAndFixDependenciesAsync(CheckCompleted onCompleted) {
     // Taken here rather than on the thread, so there is no moment when the check is under way unmarked.
     MainThreadQueue::WorkToken token = queue.BeginWork();
@@ -26,9 +32,23 @@ void AnalyticsSdk::CheckAndFixDependenciesAsync(CheckCompleted onCompleted) {
 
 void AnalyticsSdk::RunCheck(const StopSignal& stop, DependencyStatus status, std::chrono::milliseconds delay,
                             const CheckCompleted& onCompleted) {
-    if (!stop.SleepFor(delay)) return;
+    if (!stop.SleepFor(delay) || !WaitWhileHeld(stop)) return;
     queue.Post([this, status] { RecordCheck(status); });
     if (onCompleted) onCompleted(status);
+}
+
+void AnalyticsSdk::HoldResults(bool hold) {
+    {
+        std::lock_guard lock(holdMutex);
+        held = hold;
+    }
+    holdReleased.notify_all();
+}
+
+bool AnalyticsSdk::WaitWhileHeld(const StopSignal& stop) {
+    std::unique_lock lock(holdMutex);
+    holdReleased.wait(lock, [this] { return !held; });
+    return !stop.StopRequested();
 }
 
 void AnalyticsSdk::RecordCheck(DependencyStatus status) {

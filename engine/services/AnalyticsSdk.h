@@ -1,8 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,7 @@ public:
     using CheckCompleted = std::function<void(DependencyStatus)>;
 
     explicit AnalyticsSdk(World& world);
+    ~AnalyticsSdk() override;
 
     // What the dependency check reports in this run, and how long it takes on its thread.
     void SetDependencyStatus(DependencyStatus status) { dependencyStatus = status; }
@@ -45,6 +48,9 @@ public:
     // own follow-up to the main thread. The check holds a main-thread-queue work token until it has posted,
     // so runs that wait for pending work see its result.
     void CheckAndFixDependenciesAsync(CheckCompleted onCompleted);
+    // While held, a check that has finished waits before it reports anything, so that a test can put the
+    // result after a frame of its choosing instead of racing the check's thread.
+    void HoldResults(bool hold);
 
     void SetAnalyticsCollectionEnabled(bool value);
     bool CollectionEnabled() const { return collectionEnabled; }
@@ -56,12 +62,17 @@ private:
     void RunCheck(const StopSignal& stop, DependencyStatus status, std::chrono::milliseconds delay,
                   const CheckCompleted& onCompleted);
     void RecordCheck(DependencyStatus status);
+    // False when a stop came while the results were held.
+    bool WaitWhileHeld(const StopSignal& stop);
 
     AnalyticsLog& log;
     MainThreadQueue& queue;
     DependencyStatus dependencyStatus = DependencyStatus::Available;
     std::chrono::milliseconds checkDelay = DefaultCheckDelay;
     bool collectionEnabled = false;
+    std::mutex holdMutex;
+    std::condition_variable holdReleased;
+    bool held = false;
 
     // Last, so that the threads are stopped (which wakes them) and joined before anything they use goes.
     std::vector<std::unique_ptr<StoppableWorker>> checks;

@@ -244,9 +244,12 @@ TEST_F(AnalyticsControllerTest, CompletionTouchesTheListOnlyOnTheMainThread) {
 
 TEST_F(AnalyticsControllerTest, ACompletionArrivingAfterTheControllerWentIsDropped) {
     Launch(false);
+    engine::AnalyticsSdk& sdk = test.World().Get<engine::AnalyticsSdk>();
+    sdk.HoldResults(true);
     Consent(true);
     test.World().Destroy(controller->GetGameObject());
     test.Step();
+    sdk.HoldResults(false);
     LandDependencyCheck();
     EXPECT_EQ(NewLines(), (std::vector<std::string>{engineOn, checkAvailable}));
     Screen("Settings");
