@@ -76,11 +76,11 @@ suite() {
 
 # The engine's and the game's suites built with emscripten and run under node, which keeps the code within
 # what the web toolchain's standard library offers. The SQLite the build compiles comes from an npm package.
-# Left out under node: the store test that needs fork, the two that start the desktop's URL opener, the
+# Left out under node: the store tests that need fork, the two that start the desktop's URL opener, the
 # tests of work on other threads (the web build has one thread, and those pieces have no serial path yet),
 # and the deformer's match against plain arithmetic, which its wasm SIMD build misses by far more than the
 # tolerance (an open fault).
-web_unit_skipped='^(Preferences\.AKilledWriter|ApplicationTest\.(DesktopHandsWebAddresses|MissingOpenerIsLogged)'
+web_unit_skipped='^(Preferences\.AKilledWriter|UserSlimeKeeper\.AKilledSave|ApplicationTest\.(DesktopHandsWebAddresses|MissingOpenerIsLogged)'
 web_unit_skipped+='|AudioMixer\.RendersOnAnotherThread|StoppableWorker\.'
 web_unit_skipped+='|MainThreadQueue\.(WorkPostedFromOtherThreads|WaitingForPendingWorkSeesItsResultPosted)'
 web_unit_skipped+='|AnalyticsTest\.(DependencyCheckReportsOnAWorkerThread|AWorldThatGoesAbandons)'
