@@ -62,9 +62,10 @@ Rgba Pattern(const std::string& name, float u, float v, std::uint32_t seed) {
         const float ox = hash(cx, cy) * 0.5f + 0.25f, oy = hash(cy, cx) * 0.5f + 0.25f;
         const float d = std::hypot(u * cells - cx - ox, v * cells - cy - oy);
         const float r = name == "dots" ? 0.18f : 0.12f + 0.15f * hash(cx + 7, cy);
-        const float ring = name == "bubbles" ? std::exp(-std::pow((d - r) * 25, 2.0f)) : (d < r ? 1.0f : 0.0f);
-        const float l = 1.0f - 0.25f * (name == "dots" ? (d < r ? 1.0f : 0.0f) : 0.0f) + 0.0f;
-        return {l + 0.3f * ring, l + 0.3f * ring, l + 0.3f * ring, 1};
+        // The surface stays below white, so that what marks a dot or a bubble's rim shows after clamping.
+        const float l =
+            name == "dots" ? (d < r ? 0.75f : 1.0f) : 0.82f + 0.18f * std::exp(-std::pow((d - r) * 25, 2.0f));
+        return {l, l, l, 1};
     }
     if (name == "glitter" || name == "galaxy") {
         const int cells = 32;
