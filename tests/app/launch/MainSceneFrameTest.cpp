@@ -1,30 +1,22 @@
 #include <gtest/gtest.h>
 
-#include "app/Game.h"
 #include "app/RunLoop.h"
-#include "engine/storage/Preferences.h"
 #include "game/flow/FlowController.h"
 #include "game/progress/ProgressSystem.h"
 #include "game/slime/MeshDeformer.h"
+#include "tests/app/launch/AssembledMainScene.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
 // The assembled main scene, consent given, with ten fingers going to and fro across the slime.
 TEST(MainSceneFrame, SquishingFramesAllocateNothing) {
     squish::testing::LogCapture log;
-    auto previous = engine::Preferences::Install(engine::Preferences::OpenInMemory());
     {
-        engine::World world;
-        const squish::testing::TemporaryFolder data;
-        squish::LaunchOptions options;
-        options.headless = true;
-        std::string error;
-        auto game = squish::Game::Create(world, options, {data.Path().string(), SQUISH_ASSETS_DIR, {}}, error);
-        ASSERT_TRUE(game) << error;
-        game->Start();
+        squish::testing::AssembledMainScene scene;
+        ASSERT_EQ(scene.Start(), "");
+        engine::World& world = scene.World();
         // Frames go through the headless run loop, which waits for work on other threads before each frame.
         // Consent starts the dependency check on a thread of its own; its result and the flush of the screens
         // queued before consent then land in the frame after consent, however fast the machine is, and never
@@ -59,7 +51,6 @@ TEST(MainSceneFrame, SquishingFramesAllocateNothing) {
         EXPECT_GT(world.FindObjectOfType<MeshDeformer>()->MaxDisplacement(), 0.0f) << "the finger must reach the slime";
         EXPECT_GT(world.FindObjectOfType<ProgressSystem>()->ProgressTime(), 3.0f);
     }
-    engine::Preferences::Install(std::move(previous));
 }
 
 }  // namespace

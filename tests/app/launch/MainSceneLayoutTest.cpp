@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
-#include "engine/storage/Preferences.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -13,8 +11,8 @@
 #include "engine/ui/Text.h"
 #include "game/flow/Popup.h"
 #include "game/flow/PopupController.h"
+#include "tests/app/launch/AssembledMainScene.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -89,18 +87,10 @@ TEST(MainSceneLayout, EveryPopupFitsEveryWindowReadably) {
           Size{432, 960}, Size{1280, 720}, Size{1920, 1080}, Size{800, 600}, Size{640, 360}, Size{2560, 1080}}) {
         SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
         squish::testing::LogCapture log;
-        auto previous = engine::Preferences::Install(engine::Preferences::OpenInMemory());
         {
-            engine::World world;
-            const squish::testing::TemporaryFolder data;
-            squish::LaunchOptions options;
-            options.headless = true;
-            options.width = size.width;
-            options.height = size.height;
-            std::string error;
-            auto game = squish::Game::Create(world, options, {data.Path().string(), SQUISH_ASSETS_DIR, {}}, error);
-            ASSERT_TRUE(game) << error;
-            game->Start();
+            squish::testing::AssembledMainScene scene;
+            ASSERT_EQ(scene.Start(size.width, size.height), "");
+            engine::World& world = scene.World();
             const auto settle = [&world] {
                 for (int i = 0; i < 40; ++i) world.RunFrame(1.0f / 60.0f);
             };
@@ -115,7 +105,6 @@ TEST(MainSceneLayout, EveryPopupFitsEveryWindowReadably) {
                                        static_cast<float>(size.height));
             }
         }
-        engine::Preferences::Install(std::move(previous));
     }
 }
 
