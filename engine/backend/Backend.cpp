@@ -1,28 +1,20 @@
 #include "engine/backend/Backend.h"
 
-#include <epoxy/gl.h>
 #include <malloc.h>
-
 #include <optional>
-#include <vector>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/backend/AudioDevice.h"
 #include "engine/backend/EventPump.h"
 #include "engine/backend/FontAtlas.h"
+#include "engine/backend/Gl.h"
+#include "engine/backend/GlRenderer.h"
 #include "engine/backend/GlWindow.h"
-#include "engine/backend/MaterialIcons.h"
-#include "engine/backend/QuadBatch.h"
-#include "engine/backend/SceneRenderer.h"
 #include "engine/backend/SystemClipboard.h"
-#include "engine/backend/TextRenderer.h"
-#include "engine/backend/TextureCache.h"
-#include "engine/backend/UiRenderer.h"
 #include "engine/scene/EngineError.h"
 #include "engine/scene/World.h"
 #include "engine/services/Application.h"
 #include "engine/services/Clipboard.h"
-#include "engine/services/ScreenCapture.h"
 
 namespace engine {
 namespace {
@@ -47,22 +39,6 @@ std::unique_ptr<FontAtlas> OpenFont(const std::string& fontFile) {
     }
 }
 
-void ReadBack(int width, int height, FrameImage& image) {
-    image.width = width;
-    image.height = height;
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    image.rgba.resize(bottomUp.size());
-    for (int y = 0; y < height; ++y) {
-        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)), row,
-                    image.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
-    }
-    // What blending left in the frame's alpha is no part of the picture.
-    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
-}
-
 // A software GL (the only one on machines without a GPU) allocates and frees tens of megabytes for every draw of
 // a large mesh. Left to its defaults, the allocator maps, zeroes and unmaps them each time, which took half of
 // a slime frame's time; kept on the heap and not handed back, they are reused.
@@ -75,26 +51,14 @@ void KeepLargeAllocations() {
 
 struct Backend::Parts {
     explicit Parts(const BackendSettings& settings)
-        : window(settings),
-          font(OpenFont(settings.fontFile)),
-          text(font.get(), batch),
-          scene(textures),
-          icons(scene),
-          ui(batch, text, textures, icons) {}
+        : window(settings), font(OpenFont(settings.fontFile)), gl(font.get()) {}
 
     GlWindow window;
     EventPump pump;
-    TextureCache textures;
-    QuadBatch batch;
     std::unique_ptr<FontAtlas> font;
-    TextRenderer text;
-    SceneRenderer scene;
-    MaterialIcons icons;
-    UiRenderer ui;
+    GlRenderer gl;
     std::optional<AudioDevice> sound;
     SystemClipboard clipboard;
-    std::vector<std::function<void(const FrameImage&)>> captures;
-    FrameImage captured;
 };
 
 Backend::Backend(World& world, const BackendSettings& settings)
@@ -130,42 +94,21 @@ void Backend::FollowWindowSize() {
 }
 
 void Backend::RequestCapture(std::function<void(const FrameImage&)> receiver) {
-    parts->captures.push_back(std::move(receiver));
+    parts->gl.RequestCapture(std::move(receiver));
 }
 
 void Backend::Finish() { glFinish(); }
 
 bool Backend::Headless() const { return parts->window.Headless(); }
 
-void Backend::RenderScene(World& frameWorld) {
-    const Screen& screen = frameWorld.GetScreen();
-    parts->scene.Render(frameWorld, screen.Width(), screen.Height());
-    parts->ui.DrawCanvases(frameWorld, screen.Width(), screen.Height());
-}
+void Backend::RenderScene(World& frameWorld) { parts->gl.RenderScene(frameWorld); }
 
-void Backend::RenderImmediate(World& frameWorld) {
-    const Screen& screen = frameWorld.GetScreen();
-    parts->ui.DrawImmediate(frameWorld, screen.Width(), screen.Height());
-}
+void Backend::RenderImmediate(World& frameWorld) { parts->gl.RenderImmediate(frameWorld); }
 
 void Backend::EndFrame(World& frameWorld) {
-    auto& screenshots = frameWorld.Get<ScreenCapture>();
-    if (!screenshots.Pending().empty()) {
-        for (const ScreenCapture::Request& request : screenshots.TakePending()) {
-            RequestCapture([file = request.Path](const FrameImage& image) { WritePng(file, image); });
-        }
-    }
-    if (!parts->captures.empty()) {
-        const Screen& screen = frameWorld.GetScreen();
-        ReadBack(screen.Width(), screen.Height(), parts->captured);
-        // Taken out first: a receiver may ask for the next frame's capture.
-        auto receivers = std::move(parts->captures);
-        parts->captures.clear();
-        for (auto& receiver : receivers) RunGuarded([&] { receiver(parts->captured); });
-    }
+    parts->gl.ReadBackCaptures(frameWorld);
     parts->window.Present(frameWorld.Get<Application>().TargetFrameRate());
-    parts->textures.Sweep();
-    parts->scene.Meshes().Sweep();
+    parts->gl.Sweep();
 }
 
 }  // namespace engine

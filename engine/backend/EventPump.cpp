@@ -94,7 +94,7 @@ void EventPump::Handle(const SDL_Event& event, World& world) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            const Vector2 at = FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            const Vector2 at = space.FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             if (event.type == SDL_MOUSEBUTTONDOWN) {
                 tracker.Press(TouchTracker::Mouse, at);
             } else {
@@ -105,7 +105,7 @@ void EventPump::Handle(const SDL_Event& event, World& world) {
         }
         case SDL_MOUSEMOTION: {
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            const Vector2 at = FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            const Vector2 at = space.FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
             tracker.Move(TouchTracker::Mouse, at);
             input.QueuePointer(at);
             break;
@@ -129,13 +129,6 @@ void EventPump::Handle(const SDL_Event& event, World& world) {
         default:
             break;
     }
-}
-
-// Window units count rows from the top; a mouse position names a pixel, taken at its centre.
-Vector2 EventPump::FromWindow(float x, float y) const {
-    const float scaleX = static_cast<float>(space.pixelWidth) / static_cast<float>(space.width);
-    const float scaleY = static_cast<float>(space.pixelHeight) / static_cast<float>(space.height);
-    return {(x + 0.5f) * scaleX, static_cast<float>(space.pixelHeight) - (y + 0.5f) * scaleY};
 }
 
 Vector2 EventPump::FromNormalized(float x, float y) const {

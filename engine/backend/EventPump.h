@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/backend/PointerSpace.h"
 #include "engine/backend/TouchTracker.h"
 
 union SDL_Event;
@@ -7,14 +8,6 @@ union SDL_Event;
 namespace engine {
 
 class World;
-
-// The window's extent in the units of mouse events and in pixels, which touches are reported in.
-struct PointerSpace {
-    int width = 1;
-    int height = 1;
-    int pixelWidth = 1;
-    int pixelHeight = 1;
-};
 
 // Delivers SDL's events to a world: fingers and the left mouse button become touches (see TouchTracker),
 // positions in pixels with the origin at the bottom left; Escape (and a phone's back key) and S become key
@@ -35,7 +28,6 @@ public:
 
 private:
     void Handle(const SDL_Event& event, World& world);
-    Vector2 FromWindow(float x, float y) const;
     Vector2 FromNormalized(float x, float y) const;
 
     PointerSpace space;

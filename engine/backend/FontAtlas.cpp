@@ -1,12 +1,12 @@
 #include "engine/backend/FontAtlas.h"
 
-#include <epoxy/gl.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
 
+#include "engine/backend/Gl.h"
 #include "engine/scene/EngineError.h"
 
 namespace engine {

@@ -1,16 +1,15 @@
 #include "engine/backend/GlProgram.h"
 
-#include <epoxy/gl.h>
-
 #include <string>
 
+#include "engine/backend/Gl.h"
 #include "engine/scene/EngineError.h"
 
 namespace engine {
 namespace {
 
 std::string Header(GLenum stage) {
-    if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+    if (GlIsDesktop()) return "#version 330 core\n";
     return stage == GL_FRAGMENT_SHADER ? "#version 300 es\nprecision highp float;\n" : "#version 300 es\n";
 }
 

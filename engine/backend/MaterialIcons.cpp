@@ -1,9 +1,8 @@
 #include "engine/backend/MaterialIcons.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 
+#include "engine/backend/Gl.h"
 #include "engine/backend/SceneRenderer.h"
 #include "engine/render/SlimeMeshBuilder.h"
 

@@ -1,6 +1,6 @@
 #include "engine/backend/MeshCache.h"
 
-#include <epoxy/gl.h>
+#include "engine/backend/Gl.h"
 
 namespace engine {
 namespace {

@@ -1,10 +1,10 @@
 #include "engine/backend/QuadBatch.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+#include "engine/backend/Gl.h"
 
 namespace engine {
 namespace {

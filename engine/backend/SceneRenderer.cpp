@@ -1,7 +1,6 @@
 #include "engine/backend/SceneRenderer.h"
 
-#include <epoxy/gl.h>
-
+#include "engine/backend/Gl.h"
 #include "engine/backend/TextureCache.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"

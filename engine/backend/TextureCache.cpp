@@ -1,12 +1,11 @@
 #include "engine/backend/TextureCache.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "engine/backend/Gl.h"
 #include "engine/scene/Log.h"
 
 namespace engine {
