@@ -14,6 +14,9 @@
 #include "app/SessionRecorder.h"
 #include "app/StateSummary.h"
 #include "engine/backend/Backend.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/BrowserFrames.h"
+#endif
 #include "engine/scene/EngineError.h"
 #include "engine/scene/Log.h"
 #include "engine/services/ScreenCapture.h"
@@ -23,6 +26,7 @@
 namespace squish {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // A headless run draws only the frames it has to save: the renderer is made when the first screenshot is
 // asked for and takes part in exactly the frames that begin with one pending. A screenshot asked for during a
 // frame (the developer key) is therefore taken at the end of the next one. Exporting frames draws them all.
@@ -65,6 +69,24 @@ private:
     bool failed = false;
 };
 
+#endif
+
+engine::BackendSettings WindowSettings(engine::World& world, const LaunchOptions& options) {
+    engine::BackendSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.iconFile = world.Get<engine::AssetsFolder>().Location("AppIcon/squish-64.png");
+    return settings;
+}
+
+// One frame of a run with a window or a page, whether the desktop loop or the browser calls for it.
+RunLoop::Status ShownFrame(engine::Backend& backend, RunLoop& loop, FrameExporter* exporter, float elapsed) {
+    backend.PumpEvents();
+    if (exporter) exporter->CaptureNextFrame(backend);
+    return loop.Frame(elapsed);
+}
+
+#ifndef __EMSCRIPTEN__
 RunLoop::Status RunHeadless(engine::World& world, RunLoop& loop, const LaunchOptions& options,
                             FrameExporter* exporter) {
     ScreenshotRenderer screenshots(world, options, exporter);
@@ -80,21 +102,15 @@ RunLoop::Status RunHeadless(engine::World& world, RunLoop& loop, const LaunchOpt
 
 RunLoop::Status RunWindowed(engine::World& world, RunLoop& loop, const LaunchOptions& options,
                             FrameExporter* exporter) {
-    engine::BackendSettings settings;
-    settings.width = options.width;
-    settings.height = options.height;
-    settings.iconFile = world.Get<engine::AssetsFolder>().Location("AppIcon/squish-64.png");
-    engine::Backend backend(world, settings);
+    engine::Backend backend(world, WindowSettings(world, options));
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     RunLoop::Status status = RunLoop::Status::Running;
     while (status == RunLoop::Status::Running) {
-        backend.PumpEvents();
-        if (exporter) exporter->CaptureNextFrame(backend);
         const Clock::time_point now = Clock::now();
         const float elapsed = std::chrono::duration<float>(now - last).count();
         last = now;
-        status = loop.Frame(elapsed);
+        status = ShownFrame(backend, loop, exporter, elapsed);
         // Nothing changes until input or timed work comes: no frames are drawn meanwhile. The time waited passes
         // in the world without a frame, and the next frame is as long as the one before the wait.
         const std::optional<double> idle = loop.IdleWait();
@@ -107,12 +123,31 @@ RunLoop::Status RunWindowed(engine::World& world, RunLoop& loop, const LaunchOpt
     }
     return status;
 }
+#endif
 
 }  // namespace
 
+struct App::Session {
+    explicit Session(const LaunchOptions& options) : options(options) {}
+
+    LaunchOptions options;
+    InputScript::LoadResult script;
+    std::optional<FrameExporter> exporter;
+    engine::World world;
+    std::unique_ptr<Game> game;
+    StateSummary summary;  // listens from before the first selection
+    SceneScriptTargets sceneTargets{world};
+    std::optional<SessionRecorder> recorder;
+    std::optional<RecordingScriptTargets> recordingTargets;
+    std::optional<ScriptRunner> runner;
+    std::optional<RunLoop> loop;
+    // Made last and gone first: the backend goes before the world it draws.
+    std::unique_ptr<engine::Backend> backend;
+};
+
 App::App(LaunchOptions options) : options(std::move(options)) {}
 
-int App::Fail(int status, const std::string& message) const {
+int App::Fail(int status, const std::string& message) {
     std::fprintf(stderr, "squish: %s\n", message.c_str());
     return status;
 }
@@ -132,60 +167,94 @@ int App::PrintPreferences() const {
 
 int App::Run() {
     if (options.printPrefs) return PrintPreferences();
+    auto session = std::make_shared<Session>(options);
+    if (const int opened = Open(*session); opened != ExitOk) return opened;
+#ifdef __EMSCRIPTEN__
+    return RunInBrowser(std::move(session));
+#else
+    return RunFrames(*session);
+#endif
+}
+
+int App::Open(Session& session) {
     const RunDirectories directories = ResolveRunDirectories(options);
     if (!directories.error.empty()) return Fail(ExitFailure, directories.error);
     engine::Preferences::Install(
         engine::Preferences::OpenFile(std::filesystem::path(directories.dataDir) / "prefs.db"));
 
-    InputScript::LoadResult script;
     if (!options.scriptFile.empty()) {
-        script = InputScript::Load(options.scriptFile);
-        if (!script.Ok()) return Fail(ExitBadScript, script.error);
+        session.script = InputScript::Load(options.scriptFile);
+        if (!session.script.Ok()) return Fail(ExitBadScript, session.script.error);
     }
-    std::optional<FrameExporter> exporter;
     if (!options.exportFramesDir.empty()) {
-        exporter.emplace(options.exportFramesDir);
-        if (!exporter->Error().empty()) return Fail(ExitFailure, exporter->Error());
+        session.exporter.emplace(options.exportFramesDir);
+        if (!session.exporter->Error().empty()) return Fail(ExitFailure, session.exporter->Error());
     }
 
-    engine::World world;
+    engine::World& world = session.world;
     std::string error;
-    const std::unique_ptr<Game> game = Game::Create(world, options, directories, error);
-    if (!game) return Fail(ExitFailure, error);
-    const StateSummary summary;  // listens from before the first selection
-    game->Start();
+    session.game = Game::Create(world, options, directories, error);
+    if (!session.game) return Fail(ExitFailure, error);
+    session.game->Start();
 
-    SceneScriptTargets sceneTargets(world);
-    std::optional<SessionRecorder> recorder;
-    std::optional<RecordingScriptTargets> recordingTargets;
     if (!options.recordFile.empty()) {
-        recorder.emplace(options.recordFile, world, sceneTargets);
-        if (!recorder->Error().empty()) return Fail(ExitFailure, recorder->Error());
-        recordingTargets.emplace(sceneTargets, *recorder);
+        session.recorder.emplace(options.recordFile, world, session.sceneTargets);
+        if (!session.recorder->Error().empty()) return Fail(ExitFailure, session.recorder->Error());
+        session.recordingTargets.emplace(session.sceneTargets, *session.recorder);
     }
-    ScriptTargets& targets = recordingTargets ? static_cast<ScriptTargets&>(*recordingTargets) : sceneTargets;
-    std::optional<ScriptRunner> runner;
-    if (!script.steps.empty()) runner.emplace(std::move(script.steps), targets);
-    RunLoop loop(world, {options.frames, options.seconds}, runner ? &*runner : nullptr, options.headless);
-    loop.ReplayFrameTimes(std::move(script.frameTimes));
-    if (recorder) loop.Record(&*recorder);
-    FrameExporter* frames = exporter ? &*exporter : nullptr;
+    ScriptTargets& targets =
+        session.recordingTargets ? static_cast<ScriptTargets&>(*session.recordingTargets) : session.sceneTargets;
+    if (!session.script.steps.empty()) session.runner.emplace(std::move(session.script.steps), targets);
+    RunLoop& loop = session.loop.emplace(world, RunLoop::Limits{options.frames, options.seconds},
+                                         session.runner ? &*session.runner : nullptr, options.headless);
+    loop.ReplayFrameTimes(std::move(session.script.frameTimes));
+    if (session.recorder) loop.Record(&*session.recorder);
+    return ExitOk;
+}
+
+int App::Close(Session& session, bool scriptFailed) {
+    session.loop->Finish();
+    if (session.recorder) session.recorder->Finish();
+    const LaunchOptions& options = session.options;
+    if (!options.dumpStateFile.empty()) session.summary.Write(session.world, options.dumpStateFile);
+    if (scriptFailed) return Fail(ExitBadScript, "script " + options.scriptFile + ": " + session.loop->ScriptError());
+    return ExitOk;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser calls for each frame once this has returned; the frames hold the session until the run ends (a
+// quit, the frames or seconds asked for), and the page stays as the last frame left it.
+int App::RunInBrowser(std::shared_ptr<Session> session) {
+    try {
+        session->backend =
+            std::make_unique<engine::Backend>(session->world, WindowSettings(session->world, session->options));
+    } catch (const engine::EngineError& error) {
+        return Fail(ExitFailure, error.what());
+    }
+    engine::BrowserFrames::Start([session](float elapsed) {
+        FrameExporter* exporter = session->exporter ? &*session->exporter : nullptr;
+        const RunLoop::Status status = ShownFrame(*session->backend, *session->loop, exporter, elapsed);
+        if (status == RunLoop::Status::Running) return true;
+        Close(*session, status == RunLoop::Status::ScriptFailed);
+        return false;
+    });
+    return ExitOk;
+}
+#else
+int App::RunFrames(Session& session) {
     RunLoop::Status status = RunLoop::Status::Finished;
+    FrameExporter* frames = session.exporter ? &*session.exporter : nullptr;
     if (options.frames != 0) {
         try {
-            status = options.headless ? RunHeadless(world, loop, options, frames)
-                                      : RunWindowed(world, loop, options, frames);
+            status = options.headless ? RunHeadless(session.world, *session.loop, options, frames)
+                                      : RunWindowed(session.world, *session.loop, options, frames);
         } catch (const engine::EngineError& windowError) {
             return Fail(ExitFailure, std::string(windowError.what()) +
                                          "\nwith no display, run headless: squish --headless --seconds 10");
         }
     }
-    loop.Finish();
-    if (recorder) recorder->Finish();
-    if (!options.dumpStateFile.empty()) summary.Write(world, options.dumpStateFile);
-    if (status == RunLoop::Status::ScriptFailed)
-        return Fail(ExitBadScript, "script " + options.scriptFile + ": " + loop.ScriptError());
-    return ExitOk;
+    return Close(session, status == RunLoop::Status::ScriptFailed);
 }
+#endif
 
 }  // namespace squish

@@ -12,7 +12,9 @@ namespace engine {
 class World;
 
 // The runtime under a world: a window (or, headless, SDL's offscreen surface) with an OpenGL context, the
-// renderer of the world's frames, the event pump, the sound output and, in a window, the desktop's clipboard. A window
+// renderer of the world's frames, the event pump, the sound output and, in a window, the desktop's clipboard.
+// The web build has a twin of it (web/Backend.cpp): the page's canvas with WebGL2 and the page's events, driven
+// by the browser's frames (web/BrowserFrames.h) instead of a loop. A window
 // holds to the frame rate the world's Application targets, on top of vsync; a headless run presents at once. One frame:
 //     backend.PumpEvents();      // this frame's touches and keys, queued on the world's input
 //     world.RunFrame(seconds);   // updates, then draws through the backend and presents

@@ -1,0 +1,27 @@
+# The page: squish.js and squish.wasm, the assets packed into squish.data (the program reads them from /assets,
+# where it looks by default), and web/index.html beside them, in the web build's app folder. What the page
+# adds in JavaScript comes from web/ by name, one file a concern: web/*.pre.js run before the program starts
+# (--pre-js), web/*.lib.js give it functions to import (--js-library).
+
+file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+file(GLOB web_pre_js CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.pre.js)
+file(GLOB web_libraries CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.lib.js)
+
+# Size counts more than speed for a download: the slime's hot paths are vectorized either way.
+target_link_options(squish PRIVATE -Oz -sENVIRONMENT=web
+  --preload-file ${PROJECT_SOURCE_DIR}/assets@/assets
+  # The page runs on after main returns: the browser calls each frame.
+  -sEXIT_RUNTIME=0)
+foreach(script ${web_pre_js})
+  target_link_options(squish PRIVATE --pre-js ${script})
+endforeach()
+foreach(library ${web_libraries})
+  target_link_options(squish PRIVATE --js-library ${library})
+endforeach()
+set_property(TARGET squish APPEND PROPERTY LINK_DEPENDS ${asset_files} ${web_pre_js} ${web_libraries})
+
+add_custom_command(OUTPUT index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.html
+  DEPENDS ${PROJECT_SOURCE_DIR}/web/index.html)
+add_custom_target(squish_page ALL DEPENDS index.html)
+add_dependencies(squish squish_page)

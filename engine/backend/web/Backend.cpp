@@ -1,0 +1,67 @@
+#include "engine/backend/Backend.h"
+
+#include "engine/backend/Gl.h"
+#include "engine/backend/GlRenderer.h"
+#include "engine/backend/web/WebGlCanvas.h"
+#include "engine/backend/web/WebInput.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/World.h"
+
+// The browser's twin of the desktop backend: the page's canvas with WebGL2, its events through html5.h, the
+// browser's frames. Sound and the browser's services (storage, links, downloads) plug in beside these parts;
+// until they do a run is silent, as one without an audio device is on the desktop. Text waits for a glyph
+// atlas that needs no FreeType at run time.
+namespace engine {
+
+struct Backend::Parts {
+    explicit Parts(World& world) : input(world), gl(nullptr) {}
+
+    WebGlCanvas canvas;
+    WebInput input;
+    GlRenderer gl;
+};
+
+Backend::Backend(World& world, const BackendSettings&) : world(world), parts(std::make_unique<Parts>(world)) {
+    Log::Warning("The web build has no font yet: text is not drawn.");
+    FollowWindowSize();
+    world.SetRenderer(this);
+}
+
+Backend::~Backend() { world.SetRenderer(nullptr); }
+
+bool Backend::PumpEvents() {
+    FollowWindowSize();
+    parts->input.Flush();
+    return true;
+}
+
+// The browser calls in when there is something to do; nothing waits here.
+void Backend::WaitForEvents(double) {}
+
+void Backend::FollowWindowSize() {
+    WebGlCanvas& canvas = parts->canvas;
+    canvas.FollowLayout();
+    parts->input.SetSpace({canvas.Width(), canvas.Height(), canvas.PixelWidth(), canvas.PixelHeight()});
+    world.GetScreen().SetSize(canvas.PixelWidth(), canvas.PixelHeight());
+    world.GetScreen().SetDpi(canvas.Dpi());
+}
+
+void Backend::RequestCapture(std::function<void(const FrameImage&)> receiver) {
+    parts->gl.RequestCapture(std::move(receiver));
+}
+
+void Backend::Finish() { glFinish(); }
+
+bool Backend::Headless() const { return false; }
+
+void Backend::RenderScene(World& frameWorld) { parts->gl.RenderScene(frameWorld); }
+
+void Backend::RenderImmediate(World& frameWorld) { parts->gl.RenderImmediate(frameWorld); }
+
+// The browser shows what was drawn once this frame's callback returns.
+void Backend::EndFrame(World& frameWorld) {
+    parts->gl.ReadBackCaptures(frameWorld);
+    parts->gl.Sweep();
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include "engine/backend/web/WebGlCanvas.h"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/scene/EngineError.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* CanvasSelector = "#canvas";
+constexpr float CssPixelsPerInch = 96.0f;
+
+}  // namespace
+
+WebGlCanvas::WebGlCanvas() {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    // The page is drawn at the device's own resolution, where smoothing costs a phone's GPU more than it shows.
+    attributes.antialias = EM_FALSE;
+    // Screenshots read the frame back before it is handed to the browser, so the buffer need not outlive it.
+    attributes.preserveDrawingBuffer = EM_FALSE;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle = emscripten_webgl_create_context(CanvasSelector, &attributes);
+    if (handle <= 0) {
+        throw EngineError("This browser gives the page no WebGL2 context (error " + std::to_string(handle) + ").");
+    }
+    context = static_cast<int>(handle);
+    emscripten_webgl_make_context_current(handle);
+    FollowLayout();
+}
+
+WebGlCanvas::~WebGlCanvas() { emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context)); }
+
+void WebGlCanvas::FollowLayout() {
+    double width = 0.0, height = 0.0;
+    emscripten_get_element_css_size(CanvasSelector, &width, &height);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int newCssWidth = std::max(1, static_cast<int>(std::lround(width)));
+    const int newCssHeight = std::max(1, static_cast<int>(std::lround(height)));
+    const int newPixelWidth = std::max(1, static_cast<int>(std::lround(width * ratio)));
+    const int newPixelHeight = std::max(1, static_cast<int>(std::lround(height * ratio)));
+    pixelRatio = ratio > 0.0 ? ratio : 1.0;
+    cssWidth = newCssWidth;
+    cssHeight = newCssHeight;
+    // Setting the size clears the drawing buffer, so it is set only when it changes.
+    if (newPixelWidth == pixelWidth && newPixelHeight == pixelHeight) return;
+    pixelWidth = newPixelWidth;
+    pixelHeight = newPixelHeight;
+    emscripten_set_canvas_element_size(CanvasSelector, pixelWidth, pixelHeight);
+}
+
+float WebGlCanvas::Dpi() const { return CssPixelsPerInch * static_cast<float>(pixelRatio); }
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+namespace engine {
+
+// The page's canvas and its WebGL2 context (OpenGL ES 3.0, which the renderer keeps to). The canvas is laid out
+// by the page in CSS pixels; its drawing buffer follows that size times the device pixel ratio, so a phone's
+// screen is drawn at its own resolution.
+class WebGlCanvas {
+public:
+    // The canvas the page names #canvas. Throws EngineError saying why when the browser gives no WebGL2.
+    WebGlCanvas();
+    ~WebGlCanvas();
+    WebGlCanvas(const WebGlCanvas&) = delete;
+    WebGlCanvas& operator=(const WebGlCanvas&) = delete;
+
+    // Sizes the drawing buffer to the canvas's CSS size and the device pixel ratio as they are now (a resize,
+    // a rotation, a page zoom or a move to another screen change them).
+    void FollowLayout();
+
+    // Size in CSS pixels (which pointer events use) and in drawing-buffer pixels (which GL draws).
+    int Width() const { return cssWidth; }
+    int Height() const { return cssHeight; }
+    int PixelWidth() const { return pixelWidth; }
+    int PixelHeight() const { return pixelHeight; }
+    // CSS has 96 pixels to the inch, each of them devicePixelRatio drawing-buffer pixels.
+    float Dpi() const;
+
+private:
+    int context = 0;
+    int cssWidth = 1;
+    int cssHeight = 1;
+    int pixelWidth = 1;
+    int pixelHeight = 1;
+    double pixelRatio = 1.0;
+};
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#include "engine/backend/web/WebInput.h"
+
+#include <emscripten/html5.h>
+
+#include <optional>
+#include <string_view>
+
+#include "engine/scene/World.h"
+#include "engine/services/Application.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* Canvas = "#canvas";
+constexpr std::int64_t TouchScreen = 0;
+constexpr unsigned short LeftButton = 0;
+
+// By the key's place on the keyboard (the event's code), so S is S whatever the layout types there.
+std::optional<KeyCode> KeyOf(const EmscriptenKeyboardEvent& key) {
+    const std::string_view code = key.code;
+    if (code == "Escape") return KeyCode::Escape;
+    if (code == "KeyS") return KeyCode::S;
+    if (code == "Tab") return key.shiftKey ? KeyCode::BackTab : KeyCode::Tab;
+    if (code == "Enter" || code == "NumpadEnter") return KeyCode::Enter;
+    if (code == "Space") return KeyCode::Space;
+    if (code == "ArrowLeft") return KeyCode::Left;
+    if (code == "ArrowRight") return KeyCode::Right;
+    return std::nullopt;
+}
+
+}  // namespace
+
+WebInput::WebInput(World& world) : world(world) {
+    emscripten_set_touchstart_callback(Canvas, this, EM_TRUE, &WebInput::OnTouch);
+    emscripten_set_touchmove_callback(Canvas, this, EM_TRUE, &WebInput::OnTouch);
+    emscripten_set_touchend_callback(Canvas, this, EM_TRUE, &WebInput::OnTouch);
+    emscripten_set_touchcancel_callback(Canvas, this, EM_TRUE, &WebInput::OnTouch);
+    emscripten_set_mousedown_callback(Canvas, this, EM_TRUE, &WebInput::OnMouse);
+    emscripten_set_mousemove_callback(Canvas, this, EM_TRUE, &WebInput::OnMouse);
+    emscripten_set_mouseup_callback(Canvas, this, EM_TRUE, &WebInput::OnMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebInput::OnKey);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebInput::OnVisibility);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebInput::OnBlur);
+}
+
+WebInput::~WebInput() {
+    emscripten_set_touchstart_callback(Canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchmove_callback(Canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchend_callback(Canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchcancel_callback(Canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousedown_callback(Canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousemove_callback(Canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mouseup_callback(Canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+}
+
+void WebInput::Flush() { tracker.Flush(world.GetInput()); }
+
+// Only the fingers that changed are news; the event lists every finger on the screen. Handled touches keep the
+// browser from scrolling, zooming or making up mouse events from them. The browser cancels a gesture as a whole
+// (the system took the touches), so a cancel ends every finger.
+int WebInput::OnTouch(int eventType, const EmscriptenTouchEvent* event, void* self) {
+    WebInput& input = *static_cast<WebInput*>(self);
+    if (eventType == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+        input.tracker.CancelAll();
+        return EM_TRUE;
+    }
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& finger = event->touches[i];
+        if (!finger.isChanged) continue;
+        const TouchTracker::Source source{TouchScreen, static_cast<std::int64_t>(finger.identifier)};
+        const Vector2 at =
+            input.space.FromWindow(static_cast<float>(finger.targetX), static_cast<float>(finger.targetY));
+        switch (eventType) {
+            case EMSCRIPTEN_EVENT_TOUCHSTART:
+                input.tracker.Press(source, at);
+                break;
+            case EMSCRIPTEN_EVENT_TOUCHMOVE:
+                input.tracker.Move(source, at);
+                break;
+            default:
+                input.tracker.Release(source, at);
+                break;
+        }
+    }
+    return EM_TRUE;
+}
+
+int WebInput::OnMouse(int eventType, const EmscriptenMouseEvent* event, void* self) {
+    WebInput& input = *static_cast<WebInput*>(self);
+    const Vector2 at = input.space.FromWindow(static_cast<float>(event->targetX), static_cast<float>(event->targetY));
+    if (eventType == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        input.tracker.Move(TouchTracker::Mouse, at);
+    } else if (event->button != LeftButton) {
+        return EM_FALSE;
+    } else if (eventType == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        input.tracker.Press(TouchTracker::Mouse, at);
+    } else {
+        input.tracker.Release(TouchTracker::Mouse, at);
+    }
+    input.world.GetInput().QueuePointer(at);
+    return EM_TRUE;
+}
+
+// Keys the toy doesn't use stay the browser's (reload, the developer tools); Tab and the others it does use
+// would otherwise move the page's focus or scroll it.
+int WebInput::OnKey(int, const EmscriptenKeyboardEvent* event, void* self) {
+    if (event->repeat) return EM_TRUE;
+    const std::optional<KeyCode> key = KeyOf(*event);
+    if (!key) return EM_FALSE;
+    static_cast<WebInput*>(self)->world.GetInput().QueueKeyDown(*key);
+    return EM_TRUE;
+}
+
+// A finger held while the page goes away is never released here; end it as the phones do.
+int WebInput::OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
+    WebInput& input = *static_cast<WebInput*>(self);
+    if (event->hidden) input.tracker.CancelAll();
+    input.world.Get<Application>().SetInBackground(event->hidden != EM_FALSE);
+    return EM_FALSE;
+}
+
+int WebInput::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
+    static_cast<WebInput*>(self)->tracker.CancelAll();
+    return EM_FALSE;
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/backend/PointerSpace.h"
+#include "engine/backend/TouchTracker.h"
+
+struct EmscriptenTouchEvent;
+struct EmscriptenMouseEvent;
+struct EmscriptenKeyboardEvent;
+struct EmscriptenVisibilityChangeEvent;
+struct EmscriptenFocusEvent;
+
+namespace engine {
+
+class World;
+
+// The page's events, delivered to a world as EventPump delivers SDL's: the canvas's touches (each finger by
+// its identifier) and its left mouse button become touches through the same TouchTracker, positions in pixels
+// with the origin at the bottom left; Escape, S, Tab and Shift+Tab, Enter, Space, Left and Right become key
+// presses; a hidden page puts the application in the background until it shows again. The browser calls in
+// between frames; Flush hands the frame's touches over, current from the next frame on as on the desktop.
+// Listens from construction to destruction; only one exists at a time.
+class WebInput {
+public:
+    explicit WebInput(World& world);
+    ~WebInput();
+    WebInput(const WebInput&) = delete;
+    WebInput& operator=(const WebInput&) = delete;
+
+    void SetSpace(const PointerSpace& value) { space = value; }
+    void Flush();
+
+private:
+    static int OnTouch(int eventType, const EmscriptenTouchEvent* event, void* self);
+    static int OnMouse(int eventType, const EmscriptenMouseEvent* event, void* self);
+    static int OnKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);
+    static int OnVisibility(int eventType, const EmscriptenVisibilityChangeEvent* event, void* self);
+    static int OnBlur(int eventType, const EmscriptenFocusEvent* event, void* self);
+
+    World& world;
+    PointerSpace space;
+    TouchTracker tracker;
+};
+
+}  // namespace engine

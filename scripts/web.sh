@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the toy for the browser and serves it on http://127.0.0.1:8080/ (this machine only).
+#
+#   scripts/web.sh            installs what is missing, builds into build/web/, serves it until Ctrl+C
+#   scripts/web.sh --build    installs what is missing and builds, without serving
+#
+# build/web/ holds the page (index.html, squish.js, squish.wasm, squish.data), copied from the web preset's
+# build folder (build/emscripten), which the web-unit stage of scripts/test.sh builds too: one web build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+serve=1
+case "${1:-}" in
+  "") ;;
+  --build) serve=0 ;;
+  *) echo "usage: scripts/web.sh [--build]" >&2; exit 2 ;;
+esac
+port=8080
+out=build/web
+
+scripts/setup.sh web
+[[ -f node_modules/better-sqlite3/deps/sqlite3/sqlite3.c ]] || npm ci --ignore-scripts --no-audit --no-fund
+cmake --preset web >/dev/null
+cmake --build --preset web -j "${JOBS:-$(nproc)}" --target squish
+
+rm -rf "$out"
+mkdir -p "$out"
+cp build/emscripten/app/{index.html,squish.js,squish.wasm,squish.data} "$out"/
+echo "web: the page is in $out/ ($(du -sh "$out" | cut -f1))"
+((serve)) || exit 0
+echo "web: serving http://127.0.0.1:$port/ (Ctrl+C stops)"
+exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out"
