@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "engine/scene/EngineError.h"
 
@@ -29,9 +28,7 @@ WebGlCanvas::WebGlCanvas() {
     // Screenshots read the frame back before it is handed to the browser, so the buffer need not outlive it.
     attributes.preserveDrawingBuffer = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle = emscripten_webgl_create_context(CanvasSelector, &attributes);
-    if (handle <= 0) {
-        throw EngineError("This browser gives the page no WebGL2 context (error " + std::to_string(handle) + ").");
-    }
+    if (handle <= 0) throw EngineError("This browser gives the page no WebGL2, which squish draws with.");
     context = static_cast<int>(handle);
     emscripten_webgl_make_context_current(handle);
     FollowLayout();

@@ -14,6 +14,7 @@ namespace {
 constexpr const char* Canvas = "#canvas";
 constexpr std::int64_t TouchScreen = 0;
 constexpr unsigned short LeftButton = 0;
+constexpr unsigned short LeftButtonHeld = 1;
 
 // By the key's place on the keyboard (the event's code), so S is S whatever the layout types there.
 std::optional<KeyCode> KeyOf(const EmscriptenKeyboardEvent& key) {
@@ -41,6 +42,10 @@ WebInput::WebInput(World& world) : world(world) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebInput::OnKey);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebInput::OnVisibility);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebInput::OnBlur);
+    // A page opened in a background tab starts hidden, with no change to report.
+    EmscriptenVisibilityChangeEvent visibility{};
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
+        OnVisibility(EMSCRIPTEN_EVENT_VISIBILITYCHANGE, &visibility, this);
 }
 
 WebInput::~WebInput() {
@@ -92,7 +97,12 @@ int WebInput::OnMouse(int eventType, const EmscriptenMouseEvent* event, void* se
     WebInput& input = *static_cast<WebInput*>(self);
     const Vector2 at = input.space.FromWindow(static_cast<float>(event->targetX), static_cast<float>(event->targetY));
     if (eventType == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        input.tracker.Move(TouchTracker::Mouse, at);
+        // A button let go of outside the window is never reported; the next move without it held says so.
+        if (!(event->buttons & LeftButtonHeld) && input.tracker.IsPressed(TouchTracker::Mouse)) {
+            input.tracker.Release(TouchTracker::Mouse, at);
+        } else {
+            input.tracker.Move(TouchTracker::Mouse, at);
+        }
     } else if (event->button != LeftButton) {
         return EM_FALSE;
     } else if (eventType == EMSCRIPTEN_EVENT_MOUSEDOWN) {
@@ -107,10 +117,9 @@ int WebInput::OnMouse(int eventType, const EmscriptenMouseEvent* event, void* se
 // Keys the toy doesn't use stay the browser's (reload, the developer tools); Tab and the others it does use
 // would otherwise move the page's focus or scroll it.
 int WebInput::OnKey(int, const EmscriptenKeyboardEvent* event, void* self) {
-    if (event->repeat) return EM_TRUE;
     const std::optional<KeyCode> key = KeyOf(*event);
     if (!key) return EM_FALSE;
-    static_cast<WebInput*>(self)->world.GetInput().QueueKeyDown(*key);
+    if (!event->repeat) static_cast<WebInput*>(self)->world.GetInput().QueueKeyDown(*key);
     return EM_TRUE;
 }
 
