@@ -9,6 +9,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/NormalStencil.h"
 
 namespace engine {
 
@@ -41,6 +42,14 @@ public:
     // Each vertex's normal becomes the normalized sum of the face normals of its triangles, each weighted by
     // its triangle's area (zero where that sum vanishes). Faces wind so that (b - a) x (c - a) is outward.
     void RecalculateNormals();
+    // The same pass split for several threads: StartNormalsPass on one thread, then RecalculateNormals over
+    // disjoint vertex ranges, at once if need be (each writes its own vertices' normals and reads only
+    // positions), then FinishNormalsPass once all are in. Any split gives the same bits as the whole-mesh pass;
+    // ranges on multiples of NormalsGroup split best.
+    static constexpr std::size_t NormalsGroup = NormalStencil::GroupVertices;
+    void StartNormalsPass();
+    void RecalculateNormals(std::size_t firstVertex, std::size_t endVertex);
+    void FinishNormalsPass() { ++normalsVersion; }
 
     std::span<const Vector2> UV() const { return uv; }
     void SetUV(std::span<const Vector2> values);
@@ -73,14 +82,8 @@ private:
     std::vector<int> triangles;
     std::vector<Vector3> normals;
     std::vector<Vector2> uv;
-    // The normal pass's plan, four indices an entry: neighbouring triangles that share an edge go as one entry
-    // (x, s1, s2, y) for the triangles (x, s1, s2) and (y, s2, s1), so the shared vertices take both faces in
-    // one addition; any other triangle goes alone, as (a, b, c, -1).
-    std::vector<int> normalPlan;
-    // How many leading vertices have all their faces in after each entry.
-    std::vector<std::uint32_t> normalsReady;
-    // Per-vertex sums of the normal pass, four floats a vertex; kept so recalculating allocates nothing.
-    std::vector<float> normalSums;
+    // Which faces make each vertex's normal, planned when the triangles or the vertex count change.
+    NormalStencil normalStencil;
     mutable Bounds bounds;
     mutable bool boundsDirty = false;
     std::uint64_t positionsVersion = 0;

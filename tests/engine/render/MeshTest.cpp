@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <random>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Mesh.h"
@@ -65,6 +67,68 @@ TEST(Mesh, NormalsMatchThePlainSumOnADentedSlime) {
     mesh.RecalculateNormals();
     const std::vector<Vector3> expected = PlainNormals(mesh);
     for (std::size_t i = 0; i < expected.size(); ++i) ExpectNear(mesh.Normals()[i], expected[i], 1e-6f);
+}
+
+TEST(Mesh, NormalsOfATriangleSoupMatchThePlainSum) {
+    // Any topology: shared and repeated edges, both windings, triangles that repeat a vertex or come twice, and
+    // vertices in none. Small whole-number positions keep every face and sum exact whatever order they are added
+    // in, so only the normalization's rounding may differ.
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> coordinate(-4, 4), vertex(0, 30);
+    std::vector<Vector3> positions(37);
+    for (Vector3& p : positions)
+        p = {static_cast<float>(coordinate(random)), static_cast<float>(coordinate(random)),
+             static_cast<float>(coordinate(random))};
+    std::vector<int> triangles;
+    for (int t = 0; t < 60; ++t) triangles.insert(triangles.end(), {vertex(random), vertex(random), vertex(random)});
+    triangles.insert(triangles.end(), {1, 2, 3, 1, 2, 3, 3, 2, 1, 4, 4, 5});
+    Mesh mesh;
+    mesh.SetVertices(positions);
+    mesh.SetTriangles(triangles);
+    mesh.RecalculateNormals();
+    const std::vector<Vector3> expected = PlainNormals(mesh);
+    for (std::size_t i = 0; i < expected.size(); ++i) ExpectNear(mesh.Normals()[i], expected[i], 1e-6f);
+}
+
+TEST(Mesh, NormalsInRangesWriteOnlyTheirVerticesAndMatchTheWholePass) {
+    Mesh mesh = engine::SlimeMeshBuilder::Build({.columns = 13, .rows = 7});
+    std::mt19937 random(8);
+    std::uniform_real_distribution<float> jitter(-0.2f, 0.2f);
+    for (Vector3& p : mesh.VerticesForWriting()) p += Vector3{jitter(random), jitter(random), jitter(random)};
+    mesh.RecalculateNormals();
+    const std::vector<Vector3> whole(mesh.Normals().begin(), mesh.Normals().end());
+    const Vector3 marker{7, 7, 7};
+    // 91 vertices: ranges on and off the groups, inside one group, empty, and up to the cut last group.
+    const std::vector<std::pair<std::size_t, std::size_t>> ranges = {{0, 91}, {0, 8}, {8, 24},  {3, 5},
+                                                                     {5, 13}, {6, 6}, {83, 91}, {85, 91}};
+    for (const auto& [first, end] : ranges) {
+        mesh.SetNormals(std::vector<Vector3>(whole.size(), marker));
+        const std::uint64_t version = mesh.NormalsVersion();
+        mesh.StartNormalsPass();
+        mesh.RecalculateNormals(first, end);
+        mesh.FinishNormalsPass();
+        EXPECT_EQ(mesh.NormalsVersion(), version + 1);
+        for (std::size_t i = 0; i < whole.size(); ++i)
+            ASSERT_EQ(mesh.Normals()[i], i >= first && i < end ? whole[i] : marker)
+                << "vertex " << i << " of the range " << first << " to " << end;
+    }
+}
+
+TEST(Mesh, NormalsInDisjointRangesRunAtOnceOnSeveralThreads) {
+    Mesh mesh = engine::SlimeMeshBuilder::Build({.columns = 40, .rows = 30});
+    mesh.VerticesForWriting()[600].z -= 0.3f;
+    mesh.RecalculateNormals();
+    const std::vector<Vector3> whole(mesh.Normals().begin(), mesh.Normals().end());
+    mesh.SetNormals({});
+    mesh.StartNormalsPass();
+    std::vector<std::thread> threads;
+    // Ranges cut through groups, so neighbouring threads write into the same group's cache lines.
+    for (std::size_t first = 0; first < whole.size(); first += 301)
+        threads.emplace_back(
+            [&mesh, first, end = std::min(first + 301, whole.size())] { mesh.RecalculateNormals(first, end); });
+    for (std::thread& thread : threads) thread.join();
+    mesh.FinishNormalsPass();
+    for (std::size_t i = 0; i < whole.size(); ++i) ASSERT_EQ(mesh.Normals()[i], whole[i]) << "vertex " << i;
 }
 
 TEST(Mesh, RewritingPositionsAndNormalsAllocatesNothing) {

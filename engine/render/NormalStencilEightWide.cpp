@@ -1,0 +1,97 @@
+#include "engine/render/NormalStencil.h"
+
+#if ENGINE_NORMALS_EIGHT_WIDE
+
+#include <immintrin.h>
+
+#include "engine/math/Mathf.h"
+
+// Only the functions marked so use AVX2; everything else in the program stays runnable on any x86-64, and these
+// run only where NormalStencil::Widest() found the instructions. The arithmetic is the four-wide pass's, operation
+// for operation and with no fused multiply-add, so every lane rounds as it does there.
+#define ENGINE_AVX2 __attribute__((target("avx2")))
+
+namespace engine {
+namespace {
+
+struct Lanes {
+    __m256 x, y, z;
+};
+
+// Vertices k and k + 4 as the two halves of one row.
+ENGINE_AVX2 __m256 Row(const float* positions, const std::uint32_t* index, int k) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(positions + 3 * std::size_t{index[k]})),
+                                _mm_loadu_ps(positions + 3 * std::size_t{index[k + 4]}), 1);
+}
+
+// Eight vertices' positions, one axis a lane, each half transposed as the four-wide pass does.
+ENGINE_AVX2 Lanes Gather(const float* positions, const std::uint32_t* index) {
+    const __m256 r0 = Row(positions, index, 0), r1 = Row(positions, index, 1), r2 = Row(positions, index, 2),
+                 r3 = Row(positions, index, 3);
+    const __m256 xy01 = _mm256_unpacklo_ps(r0, r1), zw01 = _mm256_unpackhi_ps(r0, r1);
+    const __m256 xy23 = _mm256_unpacklo_ps(r2, r3), zw23 = _mm256_unpackhi_ps(r2, r3);
+    return {_mm256_shuffle_ps(xy01, xy23, _MM_SHUFFLE(1, 0, 1, 0)),
+            _mm256_shuffle_ps(xy01, xy23, _MM_SHUFFLE(3, 2, 3, 2)),
+            _mm256_shuffle_ps(zw01, zw23, _MM_SHUFFLE(1, 0, 1, 0))};
+}
+
+ENGINE_AVX2 Lanes Offset(const Lanes& p, const Lanes& from) {
+    return {_mm256_sub_ps(p.x, from.x), _mm256_sub_ps(p.y, from.y), _mm256_sub_ps(p.z, from.z)};
+}
+
+ENGINE_AVX2 __m256 CrossTerm(__m256 a, __m256 b, __m256 c, __m256 d) {
+    return _mm256_sub_ps(_mm256_mul_ps(a, b), _mm256_mul_ps(c, d));
+}
+
+// Writes half of the eight lanes (0 for the first four vertices, 1 for the last) as packed x, y, z triples.
+ENGINE_AVX2 void StoreHalf(const Lanes& n, int half, float* out) {
+    __m128 x = half ? _mm256_extractf128_ps(n.x, 1) : _mm256_castps256_ps128(n.x),
+           y = half ? _mm256_extractf128_ps(n.y, 1) : _mm256_castps256_ps128(n.y),
+           z = half ? _mm256_extractf128_ps(n.z, 1) : _mm256_castps256_ps128(n.z), w = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    // Each full store runs one float into the next triple, which the next store then writes.
+    _mm_storeu_ps(out, x);
+    _mm_storeu_ps(out + 3, y);
+    _mm_storeu_ps(out + 6, z);
+    _mm_storel_pi(reinterpret_cast<__m64*>(out + 9), w);
+    _mm_store_ss(out + 11, _mm_movehl_ps(w, w));
+}
+
+ENGINE_AVX2 void EightLanes(const float* positions, const std::uint32_t* rows, std::size_t rowCount, Vector3* out) {
+    constexpr std::size_t stride = NormalStencil::GroupVertices;
+    const Lanes centre = Gather(positions, rows);
+    Lanes sum{_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps()};
+    if (rowCount > 1) {
+        Lanes previous = Offset(Gather(positions, rows + stride), centre);
+        for (std::size_t k = 2; k < rowCount; ++k) {
+            const Lanes next = Offset(Gather(positions, rows + k * stride), centre);
+            sum.x = _mm256_add_ps(sum.x, CrossTerm(previous.y, next.z, previous.z, next.y));
+            sum.y = _mm256_add_ps(sum.y, CrossTerm(previous.z, next.x, previous.x, next.z));
+            sum.z = _mm256_add_ps(sum.z, CrossTerm(previous.x, next.y, previous.y, next.x));
+            previous = next;
+        }
+    }
+    const __m256 squares = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(sum.x, sum.x), _mm256_mul_ps(sum.y, sum.y)),
+                                         _mm256_mul_ps(sum.z, sum.z));
+    const __m256 length = _mm256_sqrt_ps(squares);
+    const __m256 directed = _mm256_cmp_ps(length, _mm256_set1_ps(Mathf::NormalizeEpsilon), _CMP_GT_OQ);
+    const __m256 inverse = _mm256_and_ps(directed, _mm256_div_ps(_mm256_set1_ps(1.0f), length));
+    const Lanes normal{_mm256_mul_ps(sum.x, inverse), _mm256_mul_ps(sum.y, inverse), _mm256_mul_ps(sum.z, inverse)};
+    StoreHalf(normal, 0, &out[0].x);
+    StoreHalf(normal, 1, &out[4].x);
+}
+
+}  // namespace
+
+ENGINE_AVX2 void NormalStencil::EightWideGroups(const NormalStencil& stencil, const Vector3* positions,
+                                                std::size_t firstGroup, std::size_t endGroup, Vector3* out) {
+    const float* floats = &positions->x;
+    for (std::size_t g = firstGroup; g < endGroup; ++g, out += GroupVertices) {
+        const std::uint32_t* rows = stencil.rows.data() + stencil.groupRows[g] * GroupVertices;
+        EightLanes(floats, rows, stencil.groupRows[g + 1] - stencil.groupRows[g], out);
+    }
+}
+
+}  // namespace engine
+
+#endif
