@@ -160,7 +160,7 @@ void NormalStencil::Compute(const Vector3* positions, Vector3* normals, std::siz
 }
 
 void NormalStencil::Compute(const Vector3* positions, Vector3* normals, std::size_t firstVertex, std::size_t endVertex,
-                            Width width) const {
+                            [[maybe_unused]] Width width) const {
     assert(firstVertex <= endVertex && endVertex <= vertexCount && "normals range outside the mesh");
     if (firstVertex >= endVertex) return;
 #if ENGINE_NORMALS_EIGHT_WIDE
