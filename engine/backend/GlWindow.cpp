@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
-#include <thread>
 
+#include "engine/backend/SoftwareRenderer.h"
 #include "engine/scene/EngineError.h"
 #include "engine/scene/Log.h"
 #include "engine/storage/ImageFile.h"
@@ -78,6 +78,13 @@ void StartVideo(bool headless) {
     }
 }
 
+// In Hz; 0 where the display does not say (a virtual display).
+int RefreshRateOf(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 // The picture the desktop shows for the window in its task bar and switcher. A missing picture costs only
 // that, so it is a warning.
 void ShowIcon(SDL_Window* window, const std::string& iconFile) {
@@ -106,7 +113,10 @@ GlWindow::GlWindow(const BackendSettings& settings) : headless(settings.headless
     StartVideo(headless);
     try {
         Open(settings);
-        if (!headless) ShowIcon(window, settings.iconFile);
+        if (!headless) {
+            ShowIcon(window, settings.iconFile);
+            SDL_ShowWindow(window);
+        }
     } catch (...) {
         DestroyWindow();
         throw;
@@ -118,8 +128,18 @@ GlWindow::~GlWindow() { DestroyWindow(); }
 void GlWindow::Open(const BackendSettings& settings) {
     int width = settings.width, height = settings.height;
     if (!headless) FitToDesktop(width, height);
-    // Smooth edges on a real display; a software renderer headless is spared the extra samples.
-    const int samples = headless ? 0 : 4;
+    // Smooth edges where a GPU draws them. A software rasterizer pays for every sample on the CPU (four cost
+    // nearly three times a frame), so there the window is made again without them; headless runs never ask.
+    MakeContext(settings, width, height, headless ? 0 : 4);
+    if (Samples() > 0 && IsSoftwareRenderer(Renderer())) {
+        Log::Info("OpenGL draws in software here (" + Renderer() + "): no multisampling.");
+        DestroyWindow();
+        MakeContext(settings, width, height, 0);
+    }
+    if (!headless) limiter.emplace(FrameLimiter::SteadyTimer(), swapIntervalAccepted, RefreshRateOf(window));
+}
+
+void GlWindow::MakeContext(const BackendSettings& settings, int width, int height, int samples) {
     if (TryContext(settings, width, height, false, samples)) return;
     if (samples > 0 && TryContext(settings, width, height, false, 0)) return;
     if (TryContext(settings, width, height, true, 0)) return;
@@ -128,8 +148,8 @@ void GlWindow::Open(const BackendSettings& settings) {
 
 bool GlWindow::TryContext(const BackendSettings& settings, int width, int height, bool gles, int samples) {
     SetContextAttributes(gles, samples);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-    if (headless) flags |= SDL_WINDOW_HIDDEN;
+    // Hidden until its context is settled, so a window made again without samples never flashes up twice.
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     window =
         SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) throw EngineError("Can't open a window (" + SdlError() + ").");
@@ -144,7 +164,7 @@ bool GlWindow::TryContext(const BackendSettings& settings, int width, int height
         return false;
     }
     // Vsync where the display has it; headless frames go as fast as they are made.
-    SDL_GL_SetSwapInterval(headless ? 0 : 1);
+    swapIntervalAccepted = SDL_GL_SetSwapInterval(headless ? 0 : 1) == 0;
     return true;
 }
 
@@ -156,6 +176,17 @@ void GlWindow::DestroyWindow() {
 }
 
 bool GlWindow::IsGles() const { return !epoxy_is_desktop_gl(); }
+
+std::string GlWindow::Renderer() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+}
+
+int GlWindow::Samples() const {
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    return samples;
+}
 
 std::uint32_t GlWindow::WindowId() const { return SDL_GetWindowID(window); }
 
@@ -191,13 +222,7 @@ float GlWindow::Dpi() const {
 
 void GlWindow::Present(int targetFrameRate) {
     SDL_GL_SwapWindow(window);
-    if (headless || targetFrameRate <= 0) return;
-    const auto period = std::chrono::nanoseconds(1'000'000'000 / targetFrameRate);
-    const auto now = std::chrono::steady_clock::now();
-    // After a stall the schedule starts again from now rather than rushing frames to catch up.
-    if (nextFrame < now - period) nextFrame = now;
-    std::this_thread::sleep_until(nextFrame);
-    nextFrame += period;
+    if (limiter) limiter->AfterSwap(targetFrameRate);
 }
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "engine/backend/BackendSettings.h"
+#include "engine/backend/FrameLimiter.h"
 
 struct SDL_Window;
 
@@ -22,6 +24,9 @@ public:
 
     bool Headless() const { return headless; }
     bool IsGles() const;
+    // GL_RENDERER, and how many samples a pixel of the frame has (0 without multisampling).
+    std::string Renderer() const;
+    int Samples() const;
     std::uint32_t WindowId() const;
 
     // Size in the window system's units (which mouse events use) and in pixels (which GL draws), differing
@@ -33,18 +38,21 @@ public:
     float Dpi() const;
 
     // Shows the frame. A window waits for the display (vsync) and, with a target frame rate above zero, no
-    // less than one period of that rate since the last frame; a headless run never waits.
+    // less than one period of that rate since the last frame; where vsync isn't honoured and there is no target,
+    // one period of the display's refresh rate. A headless run never waits.
     void Present(int targetFrameRate);
 
 private:
     void Open(const BackendSettings& settings);
+    void MakeContext(const BackendSettings& settings, int width, int height, int samples);
     bool TryContext(const BackendSettings& settings, int width, int height, bool gles, int samples);
     void DestroyWindow();
 
     SDL_Window* window = nullptr;
     void* context = nullptr;
     bool headless = false;
-    std::chrono::steady_clock::time_point nextFrame{};
+    bool swapIntervalAccepted = false;
+    std::optional<FrameLimiter> limiter;
 };
 
 }  // namespace engine
