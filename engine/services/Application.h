@@ -38,7 +38,8 @@ public:
     // The program that opens web addresses on a desktop, found on the PATH unless a path is given.
     void SetUrlOpener(std::string program) { urlOpener = std::move(program); }
 
-    // Frames per second a windowed run aims at; -1 leaves the rate to the display.
+    // Frames per second a windowed run aims at; -1 leaves the rate to the display: its vsync, or where vsync isn't
+    // honoured, the window holding frames to its refresh rate.
     void SetTargetFrameRate(int framesPerSecond) { targetFrameRate = framesPerSecond; }
     int TargetFrameRate() const { return targetFrameRate; }
 
