@@ -128,8 +128,9 @@ GlWindow::~GlWindow() { DestroyWindow(); }
 void GlWindow::Open(const BackendSettings& settings) {
     int width = settings.width, height = settings.height;
     if (!headless) FitToDesktop(width, height);
-    // Smooth edges where a GPU draws them. A software rasterizer pays for every sample on the CPU (four cost
-    // nearly three times a frame), so there the window is made again without them; headless runs never ask.
+    // Smooth edges where a GPU draws them. A software rasterizer pays for every sample on the CPU (four cost two
+    // to three times a frame), so there the window is made again without them. Headless runs never ask, so
+    // their pictures are the same on every machine.
     MakeContext(settings, width, height, headless ? 0 : 4);
     if (Samples() > 0 && IsSoftwareRenderer(Renderer())) {
         Log::Info("OpenGL draws in software here (" + Renderer() + "): no multisampling.");
