@@ -38,9 +38,12 @@ in vec4 vColor;
 in vec2 vOffset;
 in vec4 vShape;
 uniform sampler2D uTexture;
+uniform bool uCoverage;
 out vec4 fragColor;
 void main() {
-    vec4 color = texture(uTexture, vUv) * vColor;
+    vec4 texel = texture(uTexture, vUv);
+    if (uCoverage) texel = vec4(1.0, 1.0, 1.0, texel.r);
+    vec4 color = texel * vColor;
     if (vShape.z >= 0.0) {
         // The signed distance to a rectangle with round corners, negative inside.
         vec2 corner = abs(vOffset) - vShape.xy + vShape.z;
@@ -55,6 +58,7 @@ void main() {
 
 QuadBatch::QuadBatch() : program("quad", VertexShader, FragmentShader) {
     projection = program.Uniform("uScreen");
+    coverageUniform = program.Uniform("uCoverage");
     program.Use();
     glUniform1i(program.Uniform("uTexture"), 0);
     vertices.reserve(MaxQuads * 4);
@@ -103,14 +107,20 @@ void QuadBatch::Begin(int pixelWidth, int pixelHeight) {
     glUniform2f(projection, static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
     glActiveTexture(GL_TEXTURE0);
     texture = 0;
+    coverage = false;
     clipping = false;
     blending = true;
 }
 
-void QuadBatch::SetTexture(unsigned value) {
-    if (value == texture) return;
+void QuadBatch::SetTexture(unsigned value) { Bind(value, false); }
+
+void QuadBatch::SetCoverageTexture(unsigned value) { Bind(value, true); }
+
+void QuadBatch::Bind(unsigned value, bool isCoverage) {
+    if (value == texture && isCoverage == coverage) return;
     Flush();
     texture = value;
+    coverage = isCoverage;
 }
 
 void QuadBatch::SetClip(const Rect* value) {
@@ -176,6 +186,7 @@ void QuadBatch::Flush() {
     }
     glBindVertexArray(vertexArray);
     glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(coverageUniform, coverage ? 1 : 0);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STREAM_DRAW);

@@ -28,6 +28,9 @@ public:
     // Starts drawing over a screen of this size, alpha-blended, unclipped.
     void Begin(int pixelWidth, int pixelHeight);
     void SetTexture(unsigned texture);
+    // A single-channel texture whose red channel is coverage (a glyph atlas): drawn in the tint's colour with
+    // the coverage as alpha. The shader reads the red channel itself, since not every GL can swizzle.
+    void SetCoverageTexture(unsigned texture);
     // Only what lies inside the rectangle is drawn; null draws everywhere.
     void SetClip(const Rect* clip);
     void SetBlending(bool blend);
@@ -40,6 +43,8 @@ public:
     void Flush();
 
 private:
+    void Bind(unsigned texture, bool isCoverage);
+
     // `shape` is the pixel's offset from the rectangle's centre, its half size, corner radius and softness;
     // a negative radius draws the plain textured quad.
     struct Vertex {
@@ -49,11 +54,13 @@ private:
 
     GlProgram program;
     int projection;
+    int coverageUniform;
     unsigned vertexArray = 0;
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
     std::vector<Vertex> vertices;
     unsigned texture = 0;
+    bool coverage = false;
     bool clipping = false;
     Rect clip;
     bool blending = true;

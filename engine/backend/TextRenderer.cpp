@@ -2,17 +2,17 @@
 
 #include <cmath>
 
-#include "engine/backend/FontAtlas.h"
+#include "engine/backend/GlyphSource.h"
 #include "engine/backend/QuadBatch.h"
 #include "engine/backend/Utf8.h"
 
 namespace engine {
 
-TextRenderer::TextRenderer(FontAtlas* font, QuadBatch& batch) : font(font), batch(batch) {}
+TextRenderer::TextRenderer(GlyphSource* font, QuadBatch& batch) : font(font), batch(batch) {}
 
 void TextRenderer::Draw(std::string_view text, const Rect& rect, const TextStyle& style) {
     if (!font || text.empty() || style.pixelSize <= 0) return;
-    const int pixelSize = std::min(style.pixelSize, FontAtlas::MaxPixelSize);
+    const int pixelSize = std::min(style.pixelSize, GlyphSource::MaxPixelSize);
     FindGlyphs(text, pixelSize);
     currentPixelSize = pixelSize;
     BreakLines(style, rect.width);
@@ -24,8 +24,9 @@ void TextRenderer::Draw(std::string_view text, const Rect& rect, const TextStyle
     if (style.vertical == VerticalAlignment::Middle) top = rect.YMin() + (rect.height + block) * 0.5f;
     if (style.vertical == VerticalAlignment::Bottom) top = rect.YMin() + block;
 
-    batch.SetTexture(font->Texture());
-    const float atlas = static_cast<float>(FontAtlas::Size);
+    batch.SetCoverageTexture(font->Texture());
+    const float atlasWidth = static_cast<float>(font->TextureWidth());
+    const float atlasHeight = static_cast<float>(font->TextureHeight());
     float baseline = std::round(top - metrics.ascender);
     for (const Line& line : lines) {
         float pen = rect.XMin();
@@ -35,13 +36,15 @@ void TextRenderer::Draw(std::string_view text, const Rect& rect, const TextStyle
             const Glyph* glyph = glyphs[i];
             if (!glyph) continue;
             if (glyph->width > 0 && glyph->height > 0 && BringIntoTexture(i, pixelSize)) {
-                const float x = std::round(pen) + static_cast<float>(glyph->left);
-                const float y = baseline + static_cast<float>(glyph->top - glyph->height);
-                const QuadUv uv{static_cast<float>(glyph->atlasX) / atlas,
-                                static_cast<float>(glyph->atlasY + glyph->height) / atlas,
-                                static_cast<float>(glyph->atlasX + glyph->width) / atlas,
-                                static_cast<float>(glyph->atlasY) / atlas};
-                batch.Add({x, y, static_cast<float>(glyph->width), static_cast<float>(glyph->height)}, uv, style.color);
+                const float scale = glyph->scale;
+                const float x = std::round(pen) + static_cast<float>(glyph->left) * scale;
+                const float y = baseline + static_cast<float>(glyph->top - glyph->height) * scale;
+                const QuadUv uv{static_cast<float>(glyph->atlasX) / atlasWidth,
+                                static_cast<float>(glyph->atlasY + glyph->height) / atlasHeight,
+                                static_cast<float>(glyph->atlasX + glyph->width) / atlasWidth,
+                                static_cast<float>(glyph->atlasY) / atlasHeight};
+                batch.Add({x, y, static_cast<float>(glyph->width) * scale, static_cast<float>(glyph->height) * scale},
+                          uv, style.color);
             }
             pen += AdvanceOf(i, line.end);
         }

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class FontAtlas;
+class GlyphSource;
 class QuadBatch;
 struct Glyph;
 
@@ -27,11 +27,11 @@ struct TextStyle {
 };
 
 // Lays UTF-8 text out in a rectangle (pixels, origin bottom left) and adds its glyphs to the quad batch,
-// each on whole pixels so that it stays sharp, with the font's kerning between neighbours. Without a font it draws
-// nothing.
+// each on whole pixels so that it stays sharp, with the font's kerning between neighbours. Without a glyph
+// source it draws nothing.
 class TextRenderer {
 public:
-    TextRenderer(FontAtlas* font, QuadBatch& batch);
+    TextRenderer(GlyphSource* font, QuadBatch& batch);
 
     void Draw(std::string_view text, const Rect& rect, const TextStyle& style);
 
@@ -50,7 +50,7 @@ private:
     // The glyph's advance, moved by the font's kerning with the glyph after it when that one is on the line.
     float AdvanceOf(std::size_t i, std::size_t end) const;
 
-    FontAtlas* font;
+    GlyphSource* font;
     QuadBatch& batch;
     int currentPixelSize = 0;
     // Reused from text to text, so drawing allocates nothing once they have grown.
