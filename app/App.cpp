@@ -55,6 +55,7 @@ private:
             settings.height = options.height;
             settings.headless = true;
             settings.sound = false;
+            settings.bakedFontFolder = options.glyphAtlasDir;
             backend = std::make_unique<engine::Backend>(world, settings);
         } catch (const engine::EngineError& error) {
             failed = true;
@@ -76,6 +77,7 @@ engine::BackendSettings WindowSettings(engine::World& world, const LaunchOptions
     settings.width = options.width;
     settings.height = options.height;
     settings.iconFile = world.Get<engine::AssetsFolder>().Location("AppIcon/squish-64.png");
+    settings.bakedFontFolder = options.glyphAtlasDir;
     return settings;
 }
 

@@ -47,6 +47,8 @@ const std::map<std::string_view, ValueParser>& OptionsWithValue() {
         {"--dump-state", PathOption("--dump-state", &LaunchOptions::dumpStateFile)},
         {"--record", PathOption("--record", &LaunchOptions::recordFile)},
         {"--export-frames", PathOption("--export-frames", &LaunchOptions::exportFramesDir)},
+        // Not in the help: draws text from a baked glyph atlas as the web build does, to compare the two here.
+        {"--glyph-atlas", PathOption("--glyph-atlas", &LaunchOptions::glyphAtlasDir)},
         {"--fps", [](std::string_view v, LaunchOptions& o) { return IntIn(v, 1, 1000, o.fps, "--fps"); }},
         {"--width",
          [](std::string_view v, LaunchOptions& o) {

@@ -17,7 +17,8 @@ struct LaunchOptions {
     std::string dumpStateFile;
     std::string recordFile;
     std::string exportFramesDir;
-    std::string now;  // YYYY-MM-DDTHH:MM:SS, validated
+    std::string glyphAtlasDir;  // empty: text from the font, rasterized as it is drawn
+    std::string now;            // YYYY-MM-DDTHH:MM:SS, validated
     bool analyticsSdkAvailable = true;
     bool printPrefs = false;
     bool developerTools = false;

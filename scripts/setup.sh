@@ -15,7 +15,9 @@ declare -A groups=(
   [test]="clang libclang-rt-14-dev clang-format libgtest-dev libbenchmark-dev
           desktop-file-utils appstream"
   [package]="dpkg-dev file"
-  [web]="emscripten nodejs npm chromium"
+  # With what the native font baker needs, which the web build runs first (scripts/bake-glyphs.sh).
+  [web]="emscripten nodejs npm chromium cmake ninja-build g++ libfreetype-dev nlohmann-json3-dev libstb-dev
+         fonts-dejavu-core"
   [clip]="ffmpeg"
 )
 

@@ -89,6 +89,8 @@ web_unit_skipped+='|SwitchingOffAndOnAgain|CompletionTouchesTheList|ACompletionA
 web_unit_skipped+='|MeshDeformerTest\.MatchesThePlainArithmetic|Mesh\.NormalsInDisjointRangesRunAtOnceOnSeveralThreads)'
 web_unit() {
   [[ -f node_modules/better-sqlite3/deps/sqlite3/sqlite3.c ]] || npm ci --ignore-scripts --no-audit --no-fund
+  # The glyph atlas the web build's text is drawn from, baked natively first (the preset points at it).
+  scripts/bake-glyphs.sh
   suite web -E "$web_unit_skipped"
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/backend/AudioDevice.h"
+#include "engine/backend/BakedFontAtlas.h"
 #include "engine/backend/EventPump.h"
 #include "engine/backend/FontAtlas.h"
 #include "engine/backend/Gl.h"
@@ -19,7 +20,14 @@
 namespace engine {
 namespace {
 
-std::unique_ptr<FontAtlas> OpenFont(const std::string& fontFile) {
+std::unique_ptr<GlyphSource> OpenBakedFont(const std::string& folder) {
+    std::string error;
+    std::unique_ptr<BakedFontAtlas> atlas = BakedFontAtlas::Load(folder, error);
+    if (!atlas) Log::Error(error + ". Text is not drawn.");
+    return atlas;
+}
+
+std::unique_ptr<GlyphSource> OpenFont(const std::string& fontFile) {
     std::optional<std::filesystem::path> file;
     if (!fontFile.empty()) {
         file = fontFile;
@@ -51,11 +59,14 @@ void KeepLargeAllocations() {
 
 struct Backend::Parts {
     explicit Parts(const BackendSettings& settings)
-        : window(settings), font(OpenFont(settings.fontFile)), gl(font.get()) {}
+        : window(settings),
+          font(settings.bakedFontFolder.empty() ? OpenFont(settings.fontFile)
+                                                : OpenBakedFont(settings.bakedFontFolder)),
+          gl(font.get()) {}
 
     GlWindow window;
     EventPump pump;
-    std::unique_ptr<FontAtlas> font;
+    std::unique_ptr<GlyphSource> font;
     GlRenderer gl;
     std::optional<AudioDevice> sound;
     SystemClipboard clipboard;

@@ -20,6 +20,9 @@ struct BackendSettings {
     std::string iconFile;
     // The font text is drawn with; empty takes the system's sans-serif font.
     std::string fontFile;
+    // A folder holding a glyph atlas baked by the font baker: text is drawn from it instead of a font rasterized
+    // as it is drawn (the web build's way, which a desktop run can take too). Empty rasterizes `fontFile`.
+    std::string bakedFontFolder;
 };
 
 }  // namespace engine

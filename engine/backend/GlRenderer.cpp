@@ -28,7 +28,7 @@ void ReadBack(int width, int height, FrameImage& image) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(FontAtlas* font)
+GlRenderer::GlRenderer(GlyphSource* font)
     : text(font, batch), scene(textures), icons(scene), ui(batch, text, textures, icons) {}
 
 void GlRenderer::RenderScene(World& world) {

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class FontAtlas;
+class GlyphSource;
 class World;
 
 // What draws a world's frames into the current GL context, whichever platform made it: the scene, the user
@@ -22,7 +22,7 @@ class World;
 class GlRenderer {
 public:
     // Without a font (none found, or a platform without one yet) text is not drawn.
-    explicit GlRenderer(FontAtlas* font);
+    explicit GlRenderer(GlyphSource* font);
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 

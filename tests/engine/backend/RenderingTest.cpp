@@ -609,26 +609,98 @@ TEST_F(BackendTest, TextIsSetWithTheFontsKerning) {
     EXPECT_LT(kerned.right - kerned.left, plain.right - plain.left - 6);
 }
 
-TEST_F(BackendTest, MissingFontIsReportedAndTheFrameStillDrawsWithoutText) {
-    engine::BackendSettings settings;
-    settings.width = Width;
-    settings.height = Height;
-    settings.headless = true;
-    settings.sound = false;
-    settings.fontFile = "/nonexistent/NoSuchFont.ttf";
-    Open(settings);
-    EXPECT_TRUE(test.Log().Contains("/nonexistent/NoSuchFont.ttf")) << ::testing::PrintToString(test.Log().Errors());
-    test.Load([&](engine::World& world) {
-        AddCamera(world);
-        auto& image = Element(world, Canvas(world), {10, 10, 50, 50}).AddComponent<engine::Image>();
-        image.color = Color::White();
-        Element(world, world.Find("canvas")->GetTransform(), {100, 100, 100, 50})
-            .AddComponent<engine::Text>()
-            .SetText("no font");
-    });
-    const engine::FrameImage image = Frame();
-    EXPECT_TRUE(Near(image.At(30, 30), Color::White()));
-    EXPECT_TRUE(Near(image.At(150, 125), Background));
+class GlyphSourcesTest : public BackendTest {
+protected:
+    // The labels' frame drawn with text from the font rasterized as drawn, or from a baked glyph atlas.
+    engine::FrameImage LabelsFrame(const std::string& bakedFolder,
+                                   const std::vector<std::pair<std::string, int>>& labels) {
+        engine::BackendSettings settings;
+        settings.width = Width;
+        settings.height = Height;
+        settings.headless = true;
+        settings.sound = false;
+        settings.bakedFontFolder = bakedFolder;
+        Open(settings);
+        test.Load([&](engine::World& world) {
+            AddCamera(world);
+            engine::RectTransform& canvas = Canvas(world);
+            float y = 400;
+            for (const auto& [line, size] : labels) {
+                auto& text = Element(world, canvas, {10, y, 250, 70}).AddComponent<engine::Text>();
+                text.SetText(line);
+                text.fontSize = size;
+                text.alignment = engine::TextAlignment::Left;
+                text.color = Color::White();
+                y -= 90;
+            }
+        });
+        return Frame();
+    }
+};
+
+TEST_F(GlyphSourcesTest, TextFromTheBakedAtlasCoversWhatTheRasterizedFontCovers) {
+    // A baked size, sizes between baked ones (drawn scaled down from the next), and the toy's gear.
+    const std::vector<std::pair<std::string, int>> labels = {
+        {"Level 12 AVATAR", 24}, {"Mint Jelly To", 31}, {"Squish away!", 44}, {"\u2699 \u221e", 52}};
+    const engine::FrameImage rasterized = LabelsFrame("", labels);
+    const engine::FrameImage baked = LabelsFrame(SQUISH_GLYPH_ATLAS_DIR, labels);
+    EXPECT_TRUE(test.Log().Errors().empty()) << ::testing::PrintToString(test.Log().Errors());
+    float y = 400;
+    for (const auto& [line, size] : labels) {
+        SCOPED_TRACE(line);
+        const engine::Rect region{0, y - 10, Width, 90};
+        const Ink expected = InkIn(rasterized, region, Background);
+        const Ink actual = InkIn(baked, region, Background);
+        ASSERT_GE(expected.right, 0) << "no ink";
+        EXPECT_NEAR(actual.left, expected.left, 1);
+        EXPECT_NEAR(actual.right, expected.right, 2);
+        EXPECT_NEAR(actual.bottom, expected.bottom, 1);
+        EXPECT_NEAR(actual.top, expected.top, 1);
+        // As much ink, give or take the softening of a glyph scaled from another size.
+        float expectedInk = 0.0f, actualInk = 0.0f;
+        for (int py = static_cast<int>(region.YMin()); py < static_cast<int>(region.YMax()); ++py) {
+            for (int px = 0; px < Width; ++px) {
+                expectedInk += Brightness(rasterized.At(px, py)) - Brightness(Background);
+                actualInk += Brightness(baked.At(px, py)) - Brightness(Background);
+            }
+        }
+        EXPECT_NEAR(actualInk, expectedInk, expectedInk * 0.08f);
+        y -= 90;
+    }
+}
+
+TEST_F(BackendTest, AMissingFontOrGlyphAtlasIsReportedAndTheFrameStillDrawsWithoutText) {
+    const struct {
+        std::string fontFile;
+        std::string bakedFontFolder;
+        std::string named;
+    } cases[] = {
+        {"/nonexistent/NoSuchFont.ttf", "", "/nonexistent/NoSuchFont.ttf"},
+        {"", "/nonexistent/atlas", "/nonexistent/atlas/GlyphAtlas.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        engine::BackendSettings settings;
+        settings.width = Width;
+        settings.height = Height;
+        settings.headless = true;
+        settings.sound = false;
+        settings.fontFile = c.fontFile;
+        settings.bakedFontFolder = c.bakedFontFolder;
+        Open(settings);
+        EXPECT_TRUE(test.Log().Contains(c.named)) << ::testing::PrintToString(test.Log().Errors());
+        test.Load([&](engine::World& world) {
+            AddCamera(world);
+            auto& image = Element(world, Canvas(world), {10, 10, 50, 50}).AddComponent<engine::Image>();
+            image.color = Color::White();
+            Element(world, world.Find("canvas")->GetTransform(), {100, 100, 100, 50})
+                .AddComponent<engine::Text>()
+                .SetText("no font");
+        });
+        const engine::FrameImage image = Frame();
+        EXPECT_TRUE(Near(image.At(30, 30), Color::White()));
+        EXPECT_TRUE(Near(image.At(150, 125), Background));
+    }
 }
 
 TEST_F(BackendTest, SteadyFrameOfMeshesInterfaceAndTextAllocatesNothing) {

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "tests/support/TemporaryFolder.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct Result {
+    int status = -1;  // the exit status; -1 when the baker did not exit by itself (a signal)
+    std::string output;
+};
+
+Result Bake(const squish::testing::TemporaryFolder& folder, const std::string& arguments) {
+    const std::string command = std::string(SQUISH_FONTBAKE) + " --font '" + SQUISH_ATLAS_FONT + "' --out '" +
+                                folder.File("atlas").string() + "' " + arguments + " 2>&1";
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer{};
+    while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        result.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    return result;
+}
+
+TEST(FontBaker, BakesEveryCharacterOfTheLocalizationsAtEverySize) {
+    const squish::testing::TemporaryFolder folder;
+    folder.Write("deu.json", R"({"items": [{"key": "Greeting", "value": "Grüße"}]})");
+    folder.Write("rus.json", R"({"items": [{"key": "Slime", "value": "Жижа"}]})");
+    const Result result = Bake(folder, "--sizes 20,12 --characters '⚙' '" + folder.File("deu.json").string() + "' '" +
+                                           folder.File("rus.json").string() + "'");
+    ASSERT_EQ(result.status, 0) << result.output;
+    const json metadata = json::parse(std::ifstream(folder.File("atlas") / "GlyphAtlas.json"));
+    std::set<char32_t> codes;
+    for (const json& glyph : metadata["glyphs"]) codes.insert(glyph[0].get<char32_t>());
+    // The missing-glyph box, printable ASCII, the localizations' letters and the extra character.
+    for (const char32_t code : {U'\0', U' ', U'~', U'A', U'ü', U'ß', U'Ж', U'и', U'ж', U'а', U'⚙'})
+        EXPECT_TRUE(codes.count(code)) << static_cast<unsigned>(code);
+    ASSERT_EQ(metadata["sizes"].size(), 2u);
+    EXPECT_EQ(metadata["sizes"][0]["pixelSize"], 12);
+    for (const json& size : metadata["sizes"]) EXPECT_EQ(size["glyphs"].size(), codes.size());
+    EXPECT_FALSE(metadata["kerning"].empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.File("atlas") / "GlyphAtlas.png"));
+}
+
+TEST(FontBaker, TextItCantReadEndsItNamingTheFile) {
+    const struct {
+        std::string contents;
+        std::string fault;
+    } cases[] = {
+        {"{\"items\": [", "not a JSON file"},
+        {R"({"items": [{"key": "A", "value": 3}]})", "items[0].value: expected a string"},
+        {R"([{"key": "A", "value": "B"}])", "items: expected an array"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const squish::testing::TemporaryFolder folder;
+        folder.Write("eng.json", c.contents);
+        const Result result = Bake(folder, "--sizes 12 '" + folder.File("eng.json").string() + "'");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.output.find(folder.File("eng.json").string() + ": " + c.fault), std::string::npos)
+            << result.output;
+    }
+    const squish::testing::TemporaryFolder folder;
+    EXPECT_EQ(Bake(folder, "--sizes 12,0").status, 2);
+}
+
+}  // namespace
