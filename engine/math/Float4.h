@@ -58,6 +58,18 @@ struct Float4 {
 // Turns four rows of four into four columns: x, y, z, w of four points into four lanes each.
 inline void Transpose(Float4& a, Float4& b, Float4& c, Float4& d) { _MM_TRANSPOSE4_PS(a.v, b.v, c.v, d.v); }
 
+// Reads four packed x, y, z triples (twelve floats) into one axis a lane: the inverse of StorePacked3 of four.
+inline void LoadPacked3(const float* in, Float4& x, Float4& y, Float4& z) {
+    const __m128 a = _mm_loadu_ps(in), b = _mm_loadu_ps(in + 4), c = _mm_loadu_ps(in + 8);
+    // a = x0 y0 z0 x1, b = y1 z1 x2 y2, c = z2 x3 y3 z3.
+    const __m128 x2y2x3y3 = _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 1, 3, 2));
+    const __m128 y0z0y1z1 = _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 0, 2, 1));
+    const __m128 y1z1z2z3 = _mm_shuffle_ps(b, c, _MM_SHUFFLE(3, 0, 1, 0));
+    x.v = _mm_shuffle_ps(a, x2y2x3y3, _MM_SHUFFLE(2, 0, 3, 0));
+    y.v = _mm_shuffle_ps(y0z0y1z1, x2y2x3y3, _MM_SHUFFLE(3, 1, 2, 0));
+    z.v = _mm_shuffle_ps(y0z0y1z1, y1z1z2z3, _MM_SHUFFLE(3, 2, 3, 1));
+}
+
 // Writes the first `count` (up to four) of the points whose x, y and z are in the lanes of x, y and z as packed
 // x, y, z triples.
 inline void StorePacked3(Float4 x, Float4 y, Float4 z, float* out, std::size_t count) {

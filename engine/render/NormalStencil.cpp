@@ -59,7 +59,7 @@ struct Lanes {
 };
 
 // Four vertices' positions, one axis a lane; each load takes sixteen bytes, one float past the vertex.
-Lanes Gather(const float* positions, const std::uint32_t* index) {
+[[gnu::always_inline]] inline Lanes Gather(const float* positions, const std::uint32_t* index) {
     Float4 a = Float4::Load(positions + 3 * std::size_t{index[0]}),
            b = Float4::Load(positions + 3 * std::size_t{index[1]}),
            c = Float4::Load(positions + 3 * std::size_t{index[2]}),
@@ -70,15 +70,27 @@ Lanes Gather(const float* positions, const std::uint32_t* index) {
 
 Lanes Offset(const Lanes& p, const Lanes& from) { return {p.x - from.x, p.y - from.y, p.z - from.z}; }
 
-// Four lanes of one group: `rows` is the group's first row, GroupVertices indices apart.
-void FourLanes(const float* positions, const std::uint32_t* rows, std::size_t rowCount, Vector3* out) {
-    constexpr std::size_t stride = NormalStencil::GroupVertices;
-    const Lanes centre = Gather(positions, rows);
+// A row's four lanes from `half` (0 or 1) of the group.
+[[gnu::always_inline]] inline Lanes LoadRow(const float* positions, std::uint32_t word,
+                                            const std::uint32_t* laneIndices, std::size_t half) {
+    if (word & NormalStencil::ContiguousRow) {
+        Lanes row;
+        LoadPacked3(positions + 3 * (std::size_t{word & ~NormalStencil::ContiguousRow} + 4 * half), row.x, row.y,
+                    row.z);
+        return row;
+    }
+    return Gather(positions, laneIndices + word + 4 * half);
+}
+
+// Half a group: the normals of its four lanes from `half` on.
+void FourLanes(const float* positions, std::span<const std::uint32_t> words, const std::uint32_t* laneIndices,
+               std::size_t half, Vector3* out) {
+    const Lanes centre = LoadRow(positions, words[0], laneIndices, half);
     Lanes sum{Float4::Zero(), Float4::Zero(), Float4::Zero()};
-    if (rowCount > 1) {
-        Lanes previous = Offset(Gather(positions, rows + stride), centre);
-        for (std::size_t k = 2; k < rowCount; ++k) {
-            const Lanes next = Offset(Gather(positions, rows + k * stride), centre);
+    if (words.size() > 1) {
+        Lanes previous = Offset(LoadRow(positions, words[1], laneIndices, half), centre);
+        for (std::size_t k = 2; k < words.size(); ++k) {
+            const Lanes next = Offset(LoadRow(positions, words[k], laneIndices, half), centre);
             sum.x = sum.x + (previous.y * next.z - previous.z * next.y);
             sum.y = sum.y + (previous.z * next.x - previous.x * next.z);
             sum.z = sum.z + (previous.x * next.y - previous.y * next.x);
@@ -105,7 +117,9 @@ NormalStencil::Width NormalStencil::Widest() {
 void NormalStencil::Plan(std::span<const int> triangles, std::size_t count) {
     vertexCount = count;
     groupRows.clear();
-    rows.clear();
+    rowWords.clear();
+    laneIndices.clear();
+    assert(count < ContiguousRow && "too many vertices for the normals plan");
     // Each vertex's faces in triangle order, as its triangle's other two corners in winding order: a rotation,
     // so each face's normal is still (b - a) x (c - a) up to rounding.
     std::vector<std::uint32_t> faceStart(count + 1, 0);
@@ -135,23 +149,32 @@ void NormalStencil::Plan(std::span<const int> triangles, std::size_t count) {
         for (std::size_t lane = 0; lane < GroupVertices; ++lane)
             if (const std::size_t v = g * GroupVertices + lane; v < count)
                 longest = std::max<std::size_t>(longest, fanStart[v + 1] - fanStart[v]);
-        const std::size_t first = rows.size();
-        rows.resize(first + (longest + 1) * GroupVertices);
-        for (std::size_t lane = 0; lane < GroupVertices; ++lane) {
-            const std::size_t v = std::min(g * GroupVertices + lane, count - 1);
-            const std::size_t length = g * GroupVertices + lane < count ? fanStart[v + 1] - fanStart[v] : 0;
-            for (std::size_t k = 0; k <= longest; ++k)
-                rows[first + k * GroupVertices + lane] =
-                    k >= 1 && k <= length ? fans[fanStart[v] + k - 1] : static_cast<std::uint32_t>(v);
+        for (std::size_t k = 0; k <= longest; ++k) {
+            std::array<std::uint32_t, GroupVertices> row;
+            for (std::size_t lane = 0; lane < GroupVertices; ++lane) {
+                const std::size_t v = std::min(g * GroupVertices + lane, count - 1);
+                const std::size_t length = g * GroupVertices + lane < count ? fanStart[v + 1] - fanStart[v] : 0;
+                row[lane] = k >= 1 && k <= length ? fans[fanStart[v] + k - 1] : static_cast<std::uint32_t>(v);
+            }
+            bool contiguous = true;
+            for (std::size_t lane = 1; lane < GroupVertices; ++lane)
+                contiguous = contiguous && row[lane] == row[0] + lane;
+            if (contiguous) {
+                rowWords.push_back(row[0] | ContiguousRow);
+            } else {
+                rowWords.push_back(static_cast<std::uint32_t>(laneIndices.size()));
+                laneIndices.insert(laneIndices.end(), row.begin(), row.end());
+            }
         }
-        groupRows[g + 1] = static_cast<std::uint32_t>(rows.size() / GroupVertices);
+        groupRows[g + 1] = static_cast<std::uint32_t>(rowWords.size());
     }
 }
 
 void NormalStencil::Clear() {
     vertexCount = 0;
     groupRows.clear();
-    rows.clear();
+    rowWords.clear();
+    laneIndices.clear();
 }
 
 void NormalStencil::Compute(const Vector3* positions, Vector3* normals, std::size_t firstVertex,
@@ -193,10 +216,10 @@ void NormalStencil::FourWideGroups(const NormalStencil& stencil, const Vector3* 
                                    std::size_t endGroup, Vector3* out) {
     const float* floats = &positions->x;
     for (std::size_t g = firstGroup; g < endGroup; ++g, out += GroupVertices) {
-        const std::uint32_t* rows = stencil.rows.data() + stencil.groupRows[g] * GroupVertices;
-        const std::size_t rowCount = stencil.groupRows[g + 1] - stencil.groupRows[g];
-        FourLanes(floats, rows, rowCount, out);
-        FourLanes(floats, rows + 4, rowCount, out + 4);
+        const std::span<const std::uint32_t> words(stencil.rowWords.data() + stencil.groupRows[g],
+                                                   stencil.groupRows[g + 1] - stencil.groupRows[g]);
+        FourLanes(floats, words, stencil.laneIndices.data(), 0, out);
+        FourLanes(floats, words, stencil.laneIndices.data(), 1, out + 4);
     }
 }
 

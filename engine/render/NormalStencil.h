@@ -30,6 +30,9 @@ public:
 
     enum class Width { Four, Eight };
 
+    // Marks a row of the plan whose lanes are consecutive vertices (see rowWords).
+    static constexpr std::uint32_t ContiguousRow = 0x80000000u;
+
     // Eight-wide where the build and this CPU can; four-wide everywhere else. Both give the same bits.
     static Width Widest();
 
@@ -56,11 +59,14 @@ private:
 #endif
 
     std::size_t vertexCount = 0;
-    // Group g's rows are rows[groupRows[g]] to rows[groupRows[g + 1] - 1], GroupVertices indices a row, one per
-    // lane: first the lane's own vertex, then its fan, padded with the vertex itself to the group's longest fan.
-    // Lanes past the last vertex repeat the last vertex and are never stored.
+    // Group g's rows are rowWords[groupRows[g]] to rowWords[groupRows[g + 1] - 1], one vertex a lane in each: first
+    // the lanes' own vertices, then their fans, each padded with the lane's own vertex to the group's longest fan.
+    // Lanes past the last vertex repeat the last vertex and are never stored. A row of vertices that follow each
+    // other in the mesh (most rows of a grid) is its first vertex with ContiguousRow set, read as one block of
+    // packed positions; any other row is where its GroupVertices indices start in laneIndices.
     std::vector<std::uint32_t> groupRows;
-    std::vector<std::uint32_t> rows;
+    std::vector<std::uint32_t> rowWords;
+    std::vector<std::uint32_t> laneIndices;
 };
 
 }  // namespace engine

@@ -59,8 +59,9 @@ TEST(Mesh, NormalsWeighTrianglesByAreaAndVanishWithoutArea) {
 }
 
 TEST(Mesh, NormalsMatchThePlainSumOnADentedSlime) {
-    // 7 x 5 vertices: a count that is not a multiple of four.
-    Mesh mesh = engine::SlimeMeshBuilder::Build({.columns = 7, .rows = 5});
+    // 17 x 5 vertices: a count that is not a multiple of four, and rows long enough that groups of neighbours follow
+    // each other in the mesh.
+    Mesh mesh = engine::SlimeMeshBuilder::Build({.columns = 17, .rows = 5});
     std::mt19937 random(3);
     std::uniform_real_distribution<float> jitter(-0.2f, 0.2f);
     for (Vector3& p : mesh.VerticesForWriting()) p += Vector3{jitter(random), jitter(random), jitter(random)};
