@@ -166,10 +166,15 @@ std::unique_ptr<BakedFontAtlas> BakedFontAtlas::Load(const std::filesystem::path
         atlas->kerning[Key(static_cast<std::uint64_t>(left), static_cast<std::uint64_t>(right))] = units;
     for (std::size_t s = 0; s < file.sizes.size(); ++s) {
         atlas->sizes.push_back(file.sizes[s].pixelSize);
-        for (const auto& [code, x, y, w, h, left, top] : file.sizes[s].glyphs)
-            atlas->placements[Key(s, static_cast<std::uint64_t>(code))] = {
-                static_cast<int>(x), static_cast<int>(y),    static_cast<int>(w),
-                static_cast<int>(h), static_cast<int>(left), static_cast<int>(top)};
+        for (const auto& [code, x, y, w, h, left, top] : file.sizes[s].glyphs) {
+            Glyph& glyph = atlas->baked[Key(s, static_cast<std::uint64_t>(code))];
+            glyph.atlasX = static_cast<int>(x);
+            glyph.atlasY = static_cast<int>(y);
+            glyph.width = static_cast<int>(w);
+            glyph.height = static_cast<int>(h);
+            glyph.left = static_cast<int>(left);
+            glyph.top = static_cast<int>(top);
+        }
     }
 
     // The red channel is the coverage; the image's other channels repeat it.
@@ -206,13 +211,7 @@ const Glyph& BakedFontAtlas::Find(char32_t codePoint, int pixelSize) {
         character = characters.find(MissingGlyph);
     }
     const std::size_t size = SizeFor(pixelSize);
-    const Placement& placement = placements.at(Key(size, codePoint));
-    glyph.atlasX = placement.atlasX;
-    glyph.atlasY = placement.atlasY;
-    glyph.width = placement.width;
-    glyph.height = placement.height;
-    glyph.left = placement.left;
-    glyph.top = placement.top;
+    glyph = baked.at(Key(size, codePoint));
     glyph.scale = static_cast<float>(pixelSize) / static_cast<float>(sizes[size]);
     glyph.advance = Pixels(RoundToPixel(MulFix(character->second.advance, ScaleOf(pixelSize, unitsPerEm))));
     glyph.index = character->second.index;

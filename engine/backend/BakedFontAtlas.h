@@ -45,14 +45,6 @@ private:
         unsigned index = 0;
         std::int64_t advance = 0;
     };
-    struct Placement {
-        int atlasX = 0;
-        int atlasY = 0;
-        int width = 0;
-        int height = 0;
-        int left = 0;
-        int top = 0;
-    };
     BakedFontAtlas() = default;
     // The baked size a pixel size is drawn from, as an index into `sizes`.
     std::size_t SizeFor(int pixelSize) const;
@@ -63,8 +55,9 @@ private:
     std::int64_t lineHeight = 0;
     std::vector<int> sizes;
     std::unordered_map<char32_t, Character> characters;
-    // Keyed by the index into `sizes` above the code point.
-    std::unordered_map<std::uint64_t, Placement> placements;
+    // Each glyph as baked, its place in the texture and on the baseline; keyed by the index into `sizes` above
+    // the code point.
+    std::unordered_map<std::uint64_t, Glyph> baked;
     // Keyed by the left glyph's index above the right one's, in font units.
     std::unordered_map<std::uint64_t, std::int64_t> kerning;
     // What Find handed out, keyed by pixel size above the code point; stays put, as callers keep pointers.

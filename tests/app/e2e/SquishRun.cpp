@@ -1,9 +1,8 @@
 #include "SquishRun.h"
 
-#include <sys/wait.h>
-#include <array>
-#include <cstdio>
 #include <fstream>
+
+#include "tests/support/CommandRun.h"
 
 namespace squish::testing {
 
@@ -14,33 +13,19 @@ nlohmann::json ShippedSlimes() {
 std::string ShippedDefaultSlimeId() {
     return nlohmann::json::parse(std::ifstream(SQUISH_ASSETS_DIR "/Data/MainScene.json"))["defaultSlimeId"];
 }
-namespace {
-
-std::string Quote(const std::string& argument) {
-    std::string quoted = "'";
-    for (char c : argument) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-}  // namespace
-
 int SquishRun::Run(const nlohmann::json& script, const std::vector<std::string>& arguments) {
-    std::string command = Quote(SQUISH_EXECUTABLE) + " --headless --data-dir " + Quote(DataDir().string()) +
-                          " --assets " + Quote(SQUISH_ASSETS_DIR) + " --dump-state " +
-                          Quote(dataDir.File("state.json").string());
+    std::string command = CommandRun::Quote(SQUISH_EXECUTABLE) + " --headless --data-dir " +
+                          CommandRun::Quote(DataDir().string()) + " --assets " + CommandRun::Quote(SQUISH_ASSETS_DIR) +
+                          " --dump-state " + CommandRun::Quote(dataDir.File("state.json").string());
     if (!script.is_null()) {
         dataDir.Write("script.json", script.dump());
-        command += " --script " + Quote(dataDir.File("script.json").string());
+        command += " --script " + CommandRun::Quote(dataDir.File("script.json").string());
     }
-    for (const std::string& argument : arguments) command += " " + Quote(argument);
+    for (const std::string& argument : arguments) command += " " + CommandRun::Quote(argument);
     command += " 2>&1";
-    output.clear();
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    std::array<char, 4096> buffer{};
-    while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    CommandRun run = CommandRun::Of(command);
+    output = std::move(run.output);
+    return run.status;
 }
 
 nlohmann::json SquishRun::State() const { return nlohmann::json::parse(dataDir.Read("state.json")); }

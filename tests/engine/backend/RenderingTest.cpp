@@ -669,6 +669,15 @@ TEST_F(GlyphSourcesTest, TextFromTheBakedAtlasCoversWhatTheRasterizedFontCovers)
     }
 }
 
+TEST_F(GlyphSourcesTest, SteadyFramesOfTextFromTheBakedAtlasAllocateNothing) {
+    // Sizes it was baked at and sizes drawn scaled from another.
+    LabelsFrame(SQUISH_GLYPH_ATLAS_DIR, {{"Level 3", 24}, {"Mint Jelly To", 31}, {"\u2699", 96}});
+    test.Step(2);
+    squish::testing::AllocationScope scope;
+    test.Step(5);
+    EXPECT_EQ(scope.Count(), 0u);
+}
+
 TEST_F(BackendTest, AMissingFontOrGlyphAtlasIsReportedAndTheFrameStillDrawsWithoutText) {
     const struct {
         std::string fontFile;

@@ -1,36 +1,22 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/CommandRun.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct Result {
-    int status = -1;  // the exit status; -1 when the generator did not exit by itself (a signal)
-    std::string output;
-};
+using squish::testing::CommandRun;
 
-Result Generate(const std::filesystem::path& assets) {
-    const std::string command = std::string(SQUISH_ASSETGEN) + " '" + assets.string() + "' 2>&1";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer{};
-    while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        result.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    return result;
+CommandRun Generate(const std::filesystem::path& assets) {
+    return CommandRun::Of(CommandRun::Quote(SQUISH_ASSETGEN) + " " + CommandRun::Quote(assets.string()) + " 2>&1");
 }
 
 json Shipped(const std::string& file) {
@@ -65,7 +51,7 @@ TEST(AssetGenerator, MalformedDesignerDataIsReportedWithTheFileAndThePathInstead
         c.change(catalogue, scene);
         assets.Write("Data/Slimes.json", catalogue.dump());
         assets.Write("Data/MainScene.json", scene.dump());
-        const Result result = Generate(assets.Path());
+        const CommandRun result = Generate(assets.Path());
         EXPECT_EQ(result.status, 1) << result.output;
         EXPECT_NE(result.output.find((assets.Path() / "Data" / c.file).string()), std::string::npos) << result.output;
         EXPECT_NE(result.output.find(c.fault), std::string::npos) << result.output;
@@ -77,7 +63,7 @@ TEST(AssetGenerator, AFileThatIsNoJsonIsReportedWithItsName) {
     std::filesystem::create_directories(assets.File("Data"));
     assets.Write("Data/Slimes.json", "{\"slimes\": [");
     assets.Write("Data/MainScene.json", Shipped("MainScene.json").dump());
-    const Result result = Generate(assets.Path());
+    const CommandRun result = Generate(assets.Path());
     EXPECT_EQ(result.status, 1) << result.output;
     EXPECT_NE(result.output.find("Slimes.json: "), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("parse error"), std::string::npos) << result.output;

@@ -1,45 +1,31 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
+#include "tests/support/CommandRun.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct Result {
-    int status = -1;  // the exit status; -1 when the baker did not exit by itself (a signal)
-    std::string output;
-};
+using squish::testing::CommandRun;
 
-Result Bake(const squish::testing::TemporaryFolder& folder, const std::string& arguments) {
-    const std::string command = std::string(SQUISH_FONTBAKE) + " --font '" + SQUISH_ATLAS_FONT + "' --out '" +
-                                folder.File("atlas").string() + "' " + arguments + " 2>&1";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer{};
-    while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        result.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    return result;
+CommandRun Bake(const squish::testing::TemporaryFolder& folder, const std::string& arguments) {
+    return CommandRun::Of(CommandRun::Quote(SQUISH_FONTBAKE) + " --font " + CommandRun::Quote(SQUISH_ATLAS_FONT) +
+                          " --out " + CommandRun::Quote(folder.File("atlas").string()) + " " + arguments + " 2>&1");
 }
 
 TEST(FontBaker, BakesEveryCharacterOfTheLocalizationsAtEverySize) {
     const squish::testing::TemporaryFolder folder;
     folder.Write("deu.json", R"({"items": [{"key": "Greeting", "value": "Grüße"}]})");
     folder.Write("rus.json", R"({"items": [{"key": "Slime", "value": "Жижа"}]})");
-    const Result result = Bake(folder, "--sizes 20,12 --characters '⚙' '" + folder.File("deu.json").string() + "' '" +
-                                           folder.File("rus.json").string() + "'");
+    const CommandRun result = Bake(folder, "--sizes 20,12 --characters '⚙' '" + folder.File("deu.json").string() +
+                                               "' '" + folder.File("rus.json").string() + "'");
     ASSERT_EQ(result.status, 0) << result.output;
     const json metadata = json::parse(std::ifstream(folder.File("atlas") / "GlyphAtlas.json"));
     std::set<char32_t> codes;
@@ -67,7 +53,7 @@ TEST(FontBaker, TextItCantReadEndsItNamingTheFile) {
         SCOPED_TRACE(c.fault);
         const squish::testing::TemporaryFolder folder;
         folder.Write("eng.json", c.contents);
-        const Result result = Bake(folder, "--sizes 12 '" + folder.File("eng.json").string() + "'");
+        const CommandRun result = Bake(folder, "--sizes 12 '" + folder.File("eng.json").string() + "'");
         EXPECT_EQ(result.status, 1);
         EXPECT_NE(result.output.find(folder.File("eng.json").string() + ": " + c.fault), std::string::npos)
             << result.output;
