@@ -30,7 +30,8 @@ set(STB_INCLUDE_DIR /usr/include/stb CACHE PATH "stb headers")
 add_library(squish_sqlite STATIC ${SQUISH_SQLITE_SOURCE_DIR}/sqlite3.c)
 target_compile_definitions(squish_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION
   SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_OMIT_DEPRECATED)
-target_compile_options(squish_sqlite PRIVATE -w)
+# Size before speed: the store is read at start and written on a save, never in a frame.
+target_compile_options(squish_sqlite PRIVATE -w -Oz)
 target_include_directories(squish_sqlite SYSTEM INTERFACE ${SQUISH_SQLITE_SOURCE_DIR})
 add_library(SQLite::SQLite3 ALIAS squish_sqlite)
 
