@@ -1,5 +1,7 @@
 #include "engine/backend/Backend.h"
 
+#include <optional>
+
 #include "engine/backend/Gl.h"
 #include "engine/backend/GlRenderer.h"
 #include "engine/backend/web/WebGlCanvas.h"
@@ -14,11 +16,22 @@
 namespace engine {
 
 struct Backend::Parts {
-    explicit Parts(World& world) : input(world), gl(nullptr) {}
+    explicit Parts(World& world) : input(world) {}
+
+    // What the renderer made belongs to the context it was made in: a restored context gets a new renderer,
+    // which makes its programs, buffers and textures again as the frames ask for them. (The old one's deletes
+    // name objects of the lost context, which WebGL only warns about.)
+    void FollowContext() {
+        if (canvas.Restorations() == restorationsSeen) return;
+        restorationsSeen = canvas.Restorations();
+        gl.emplace(nullptr);
+    }
+    bool Drawing() const { return !canvas.Lost(); }
 
     WebGlCanvas canvas;
     WebInput input;
-    GlRenderer gl;
+    std::optional<GlRenderer> gl{std::in_place, nullptr};
+    unsigned restorationsSeen = 0;
 };
 
 Backend::Backend(World& world, const BackendSettings&) : world(world), parts(std::make_unique<Parts>(world)) {
@@ -30,6 +43,7 @@ Backend::Backend(World& world, const BackendSettings&) : world(world), parts(std
 Backend::~Backend() { world.SetRenderer(nullptr); }
 
 bool Backend::PumpEvents() {
+    parts->FollowContext();
     FollowWindowSize();
     parts->input.Flush();
     return true;
@@ -47,21 +61,27 @@ void Backend::FollowWindowSize() {
 }
 
 void Backend::RequestCapture(std::function<void(const FrameImage&)> receiver) {
-    parts->gl.RequestCapture(std::move(receiver));
+    parts->gl->RequestCapture(std::move(receiver));
 }
 
 void Backend::Finish() { glFinish(); }
 
 bool Backend::Headless() const { return false; }
 
-void Backend::RenderScene(World& frameWorld) { parts->gl.RenderScene(frameWorld); }
+// While the context is lost the frames go on unseen: the game keeps its time, and nothing is drawn.
+void Backend::RenderScene(World& frameWorld) {
+    if (parts->Drawing()) parts->gl->RenderScene(frameWorld);
+}
 
-void Backend::RenderImmediate(World& frameWorld) { parts->gl.RenderImmediate(frameWorld); }
+void Backend::RenderImmediate(World& frameWorld) {
+    if (parts->Drawing()) parts->gl->RenderImmediate(frameWorld);
+}
 
 // The browser shows what was drawn once this frame's callback returns.
 void Backend::EndFrame(World& frameWorld) {
-    parts->gl.ReadBackCaptures(frameWorld);
-    parts->gl.Sweep();
+    if (!parts->Drawing()) return;
+    parts->gl->ReadBackCaptures(frameWorld);
+    parts->gl->Sweep();
 }
 
 }  // namespace engine

@@ -31,10 +31,29 @@ WebGlCanvas::WebGlCanvas() {
     if (handle <= 0) throw EngineError("This browser gives the page no WebGL2, which squish draws with.");
     context = static_cast<int>(handle);
     emscripten_webgl_make_context_current(handle);
+    emscripten_set_webglcontextlost_callback(CanvasSelector, this, EM_TRUE, &WebGlCanvas::OnLost);
+    emscripten_set_webglcontextrestored_callback(CanvasSelector, this, EM_TRUE, &WebGlCanvas::OnRestored);
     FollowLayout();
 }
 
-WebGlCanvas::~WebGlCanvas() { emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context)); }
+WebGlCanvas::~WebGlCanvas() {
+    emscripten_set_webglcontextlost_callback(CanvasSelector, nullptr, EM_TRUE, nullptr);
+    emscripten_set_webglcontextrestored_callback(CanvasSelector, nullptr, EM_TRUE, nullptr);
+    emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context));
+}
+
+// Handled, so the browser knows the page will make its things again and restores the context.
+int WebGlCanvas::OnLost(int, const void*, void* self) {
+    static_cast<WebGlCanvas*>(self)->lost = true;
+    return EM_TRUE;
+}
+
+int WebGlCanvas::OnRestored(int, const void*, void* self) {
+    WebGlCanvas& canvas = *static_cast<WebGlCanvas*>(self);
+    canvas.lost = false;
+    ++canvas.restorations;
+    return EM_TRUE;
+}
 
 void WebGlCanvas::FollowLayout() {
     double width = 0.0, height = 0.0;

@@ -25,8 +25,19 @@ public:
     // CSS has 96 pixels to the inch, each of them devicePixelRatio drawing-buffer pixels.
     float Dpi() const;
 
+    // A browser may take the GPU back (a phone short of memory, a driver reset): the context is lost, with
+    // everything made in it, until the browser restores it empty. Nothing drawn meanwhile shows.
+    bool Lost() const { return lost; }
+    // Counts the restorations; what was made in the context before the last one is gone and must be made again.
+    unsigned Restorations() const { return restorations; }
+
 private:
+    static int OnLost(int eventType, const void* reserved, void* self);
+    static int OnRestored(int eventType, const void* reserved, void* self);
+
     int context = 0;
+    bool lost = false;
+    unsigned restorations = 0;
     int cssWidth = 1;
     int cssHeight = 1;
     int pixelWidth = 1;
