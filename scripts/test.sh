@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, checks the formatting and the includes the build can't see, builds and runs every test in stages:
 # the warnings-as-errors build and what it installs, then the suite again under AddressSanitizer with
-# UndefinedBehaviorSanitizer and under ThreadSanitizer, and the fuzzers for a fixed number of inputs
-# (scripts/fuzz.sh). Every stage runs even when an earlier one failed, so one red stage never hides the
+# UndefinedBehaviorSanitizer and under ThreadSanitizer, the fuzzers for a fixed number of inputs
+# (scripts/fuzz.sh), and the web build: its unit suites under node and its page in headless Chromium. Every stage runs even when an earlier one failed, so one red stage never hides the
 # others; the summary at the end has one line per stage and the script exits non-zero if any stage failed.
 #
 # Adding a stage is one line at the bottom: `stage NAME COMMAND [ARGS...]`. The command runs with
@@ -94,6 +94,16 @@ web_unit() {
   suite web -E "$web_unit_skipped"
 }
 
+# The page's platform pieces in headless Chromium: the canvas following the layout and the pixel ratio, and a
+# lost WebGL context drawn in again. scripts/web.sh builds the page in the web-unit stage's build folder.
+web_page() {
+  scripts/web.sh --build
+  local out=$log_dir/web-page.out status=0
+  node tests/web/platform.js --site build/web | tee "$out" || status=$?
+  tail -n 1 "$out" >"$STAGE_COUNTS"
+  return "$status"
+}
+
 mkdir -p "$log_dir"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
@@ -106,6 +116,7 @@ stage asan with_env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 stage tsan suite tsan
 stage fuzz scripts/fuzz.sh
 stage web-unit web_unit
+stage web-page web_page
 
 echo
 echo "test.sh summary (jobs: $jobs)"

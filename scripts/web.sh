@@ -19,7 +19,10 @@ port=8080
 out=build/web
 
 scripts/setup.sh web
-[[ -f node_modules/better-sqlite3/deps/sqlite3/sqlite3.c ]] || npm ci --ignore-scripts --no-audit --no-fund
+# npm ci again whenever the lock file has changed since node_modules/ was made (a package added since).
+if [[ ! -f node_modules/.package-lock.json || package-lock.json -nt node_modules/.package-lock.json ]]; then
+  npm ci --ignore-scripts --no-audit --no-fund
+fi
 cmake --preset web >/dev/null
 cmake --build --preset web -j "${JOBS:-$(nproc)}" --target squish
 

@@ -1,0 +1,128 @@
+'use strict';
+// The page's platform pieces in headless Chromium (a phone screen with touch): the canvas's drawing buffer
+// follows its CSS size times the device pixel ratio through rotations and ratio changes, and a WebGL context
+// the browser takes away and gives back is drawn in again. Waits are for the page to get there, bounded only
+// so a page that never does fails rather than hangs.
+//
+//   node tests/web/platform.js --site build/web
+const { spawn } = require('child_process');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const Wait = { timeout: 30000 };
+
+function siteFolder(argv) {
+  const at = argv.indexOf('--site');
+  if (at < 0 || at + 1 >= argv.length) throw new Error(`--site FOLDER is needed (see the head of ${path.basename(__filename)})`);
+  return argv[at + 1];
+}
+
+// The same server scripts/web.sh uses, on a port the system picks.
+function serve(folder) {
+  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder]);
+  return new Promise((resolve, reject) => {
+    server.on('error', reject);
+    server.stdout.on('data', (text) => {
+      const port = /port (\d+)/.exec(String(text));
+      if (port) resolve({ url: `http://127.0.0.1:${port[1]}/`, close: () => server.kill() });
+    });
+  });
+}
+
+// After each of the page's frames, while asked for: the pixel at the canvas's centre, read from the frame just
+// drawn (the drawing buffer is not kept past the frame).
+function installCentreProbe() {
+  const realRequest = window.requestAnimationFrame.bind(window);
+  window.__centre = null;
+  window.requestAnimationFrame = (callback) =>
+    realRequest((time) => {
+      callback(time);
+      const canvas = document.getElementById('canvas');
+      const gl = canvas && canvas.getContext('webgl2');
+      if (!gl || gl.isContextLost()) return;
+      const pixel = new Uint8Array(4);
+      gl.readPixels(canvas.width >> 1, canvas.height >> 1, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+      window.__centre = Array.from(pixel.subarray(0, 3));
+    });
+}
+
+async function canvasFollows(page, viewport) {
+  await page.setViewport({ ...viewport, isMobile: true, hasTouch: true });
+  const expected = [Math.round(viewport.width * viewport.deviceScaleFactor),
+    Math.round(viewport.height * viewport.deviceScaleFactor)];
+  try {
+    await page.waitForFunction(([width, height]) => {
+      const canvas = document.getElementById('canvas');
+      return canvas.width === width && canvas.height === height;
+    }, Wait, expected);
+    return [];
+  } catch (error) {
+    const actual = await page.evaluate(() => [canvas.width, canvas.height]);
+    return [`${viewport.width}x${viewport.height} at ${viewport.deviceScaleFactor}: canvas ${actual}, expected ${expected}`];
+  }
+}
+
+const Layouts = [
+  { width: 390, height: 844, deviceScaleFactor: 3 },
+  { width: 844, height: 390, deviceScaleFactor: 3 },
+  { width: 844, height: 390, deviceScaleFactor: 1.5 },
+  { width: 390, height: 844, deviceScaleFactor: 2 },
+];
+
+async function restoredContextDrawsAgain(page) {
+  const centre = () => page.evaluate(() => window.__centre);
+  await page.waitForFunction(() => window.__centre !== null, Wait);
+  const before = await centre();
+  await page.evaluate(() => {
+    window.__loseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    window.__centre = null;
+    window.__loseContext.loseContext();
+  });
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 200)));
+  await page.evaluate(() => window.__loseContext.restoreContext());
+  // Drawn again: the centre comes back to what it showed before (the slime at rest), not the empty buffer.
+  try {
+    await page.waitForFunction((expected) => {
+      const now = window.__centre;
+      return now !== null && now.every((value, i) => Math.abs(value - expected[i]) <= 8);
+    }, Wait, before);
+    return [];
+  } catch (error) {
+    return [`after the context came back the centre shows ${await centre()}, before it showed ${before}`];
+  }
+}
+
+async function main() {
+  const site = await serve(siteFolder(process.argv.slice(2)));
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
+  // Chromium's sandbox refuses to start as root; anyone else keeps it.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+  const results = [];
+  try {
+    const page = await browser.newPage();
+    const pageErrors = [];
+    page.on('pageerror', (error) => pageErrors.push(error.message));
+    await page.evaluateOnNewDocument(installCentreProbe);
+    await page.setViewport({ ...Layouts[0], isMobile: true, hasTouch: true });
+    await page.goto(site.url);
+    for (const layout of Layouts) results.push([`canvas follows ${JSON.stringify(layout)}`, await canvasFollows(page, layout)]);
+    results.push(['a restored context draws again', await restoredContextDrawsAgain(page)]);
+    results.push(['no page errors', pageErrors]);
+  } finally {
+    await browser.close();
+    site.close();
+  }
+  for (const [name, problems] of results) {
+    console.log(`${problems.length ? 'FAILED' : 'passed'}: ${name}`);
+    for (const problem of problems) console.log(`  ${problem}`);
+  }
+  const failed = results.filter(([, problems]) => problems.length).length;
+  console.log(`${results.length - failed} passed, ${failed} failed`);
+  process.exitCode = failed ? 1 : 0;
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exitCode = 1;
+});
