@@ -18,11 +18,13 @@ esac
 port=8080
 out=build/web
 
-scripts/setup.sh web
+# The native tools too: the glyph atlas the page draws its text from is baked natively first.
+scripts/setup.sh build web
 # npm ci again whenever the lock file has changed since node_modules/ was made (a package added since).
 if [[ ! -f node_modules/.package-lock.json || package-lock.json -nt node_modules/.package-lock.json ]]; then
   npm ci --ignore-scripts --no-audit --no-fund
 fi
+scripts/bake-glyphs.sh
 cmake --preset web >/dev/null
 cmake --build --preset web -j "${JOBS:-$(nproc)}" --target squish
 
