@@ -10,13 +10,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 declare -A groups=(
-  [build]="cmake ninja-build g++ pkg-config libsdl2-dev libsqlite3-dev nlohmann-json3-dev libfreetype-dev
+  [build]="cmake ninja-build g++ pkg-config libsdl2-dev libsqlite3-dev nlohmann-json3-dev libfreetype-dev zlib1g-dev
            libfontconfig-dev libepoxy-dev libstb-dev libegl-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core"
   [test]="clang libclang-rt-14-dev clang-format libgtest-dev libbenchmark-dev
           desktop-file-utils appstream"
   [package]="dpkg-dev file"
   # With what the native font baker needs, which the web build runs first (scripts/bake-glyphs.sh).
-  [web]="emscripten nodejs npm chromium cmake ninja-build g++ libfreetype-dev nlohmann-json3-dev libstb-dev
+  [web]="emscripten nodejs npm chromium cmake ninja-build g++ libfreetype-dev zlib1g-dev nlohmann-json3-dev
          fonts-dejavu-core"
   [clip]="ffmpeg"
 )

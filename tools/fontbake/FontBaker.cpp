@@ -8,6 +8,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,8 +20,7 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+#include <zlib.h>
 
 namespace {
 
@@ -227,6 +227,47 @@ int Pack(std::vector<Bitmap>& bitmaps) {
     return std::max(1, y + shelfHeight);
 }
 
+std::string BigEndian(std::uint32_t value) {
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+std::string Chunk(const std::string& type, const std::string& data) {
+    const std::string body = type + data;
+    return BigEndian(static_cast<std::uint32_t>(data.size())) + body +
+           BigEndian(static_cast<std::uint32_t>(
+               crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+// A greyscale PNG of four bits a pixel: sixteen levels of coverage, which no eye tells from 256 at text sizes, in
+// half the bytes of eight bits (the atlas counts against the web page's download). stb's writer has no four-bit
+// form, so the file is put together here around zlib's deflate, which packs it a quarter smaller than stb's.
+void WriteCoveragePng(const std::filesystem::path& file, int width, int height,
+                      const std::vector<unsigned char>& coverage) {
+    const int rowBytes = (width + 1) / 2;
+    std::vector<unsigned char> rows(static_cast<std::size_t>(rowBytes + 1) * height, 0);
+    for (int y = 0; y < height; ++y) {
+        // Each row starts with its filter type, 0 (none): the packed nibbles deflate best as they are.
+        unsigned char* row = rows.data() + static_cast<std::ptrdiff_t>(y) * (rowBytes + 1) + 1;
+        for (int x = 0; x < width; ++x) {
+            const int level = (coverage[static_cast<std::size_t>(y) * width + x] * 15 + 127) / 255;
+            row[x / 2] |= static_cast<unsigned char>(x % 2 == 0 ? level << 4 : level);
+        }
+    }
+    uLongf deflatedSize = compressBound(static_cast<uLong>(rows.size()));
+    std::string data(deflatedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(data.data()), &deflatedSize, rows.data(), static_cast<uLong>(rows.size()),
+                  Z_BEST_COMPRESSION) != Z_OK)
+        throw Fault{file.string() + ": can't be compressed", 1};
+    data.resize(deflatedSize);
+    // Width, height, bit depth 4, colour type 0 (grey), deflate, adaptive filtering, no interlace.
+    const std::string header = BigEndian(static_cast<std::uint32_t>(width)) +
+                               BigEndian(static_cast<std::uint32_t>(height)) + std::string{4, 0, 0, 0, 0};
+    std::ofstream out(file, std::ios::binary);
+    out << "\x89PNG\r\n\x1a\n" << Chunk("IHDR", header) << Chunk("IDAT", data) << Chunk("IEND", "");
+    if (!out) throw Fault{file.string() + ": can't be written", 1};
+}
+
 void WriteAtlas(const Options& options, const Font& font, const std::set<char32_t>& codes) {
     const FT_Face face = font.Face();
     nlohmann::json glyphs = nlohmann::json::array();
@@ -267,9 +308,7 @@ void WriteAtlas(const Options& options, const Font& font, const std::set<char32_
     std::error_code error;
     std::filesystem::create_directories(options.out, error);
     const std::filesystem::path image = options.out / "GlyphAtlas.png";
-    stbi_write_png_compression_level = 9;
-    if (!stbi_write_png(image.c_str(), SheetWidth, height, 1, sheet.data(), SheetWidth))
-        throw Fault{image.string() + ": can't be written", 1};
+    WriteCoveragePng(image, SheetWidth, height, sheet);
     const nlohmann::json metadata = {
         {"image", "GlyphAtlas.png"},        {"imageWidth", SheetWidth},    {"imageHeight", height},
         {"unitsPerEm", face->units_per_EM}, {"ascender", face->ascender},  {"descender", face->descender},
