@@ -108,7 +108,9 @@ void MeshDeformer::Awake() {
         restTiles[t] = {.min = low, .max = high, .moving = false};
     }
     tiles = restTiles;
+    bandSettling.assign((tiles.size() + TilesPerBand - 1) / TilesPerBand, {});
     pendingPushes.reserve(MaxPendingPushes);
+    jobs = &GetWorld().Get<engine::JobPool>();
 
     UserSlimeChannel::Instance().Subscribe<&MeshDeformer::OnUserSlimeSettingsChanged>(
         UserSlimeKey::UpdatedUserSlimeSettings, this);
@@ -278,19 +280,15 @@ void MeshDeformer::ShowRest() {
 }
 
 MeshDeformer::Settling MeshDeformer::StepTiles(std::optional<SpringSteps> steps) {
-    Settling settling;
     Vector3* const out = steps ? deformingMesh->VerticesForWriting().data() : nullptr;
-    std::array<const Push*, MaxPendingPushes> reaching{};
-    for (std::size_t t = 0; t < tiles.size(); ++t) {
-        std::size_t count = 0;
-        for (const Push& push : pendingPushes)
-            if (Reaches(push, tiles[t])) reaching[count++] = &push;
-        // A tile no push has reached since the last rest is exactly at rest, and its springs would leave it so.
-        tiles[t].moving = tiles[t].moving || count > 0;
-        if (tiles[t].moving) StepTile(t, {reaching.data(), count}, steps, out, settling);
-    }
+    jobs->Run(bandSettling.size(), [&](std::size_t band) { bandSettling[band] = StepBand(band, steps, out); });
     pendingPushes.clear();
-    if (!steps) return settling;
+    if (!steps) return {};
+    Settling settling;
+    for (const Settling& band : bandSettling) {
+        settling.largestStretch = std::max(settling.largestStretch, band.largestStretch);
+        settling.largestSpeed = std::max(settling.largestSpeed, band.largestSpeed);
+    }
     // Rim vertices were stepped like the rest to keep the loop free of branches and masks; put them back, still.
     // Their velocities only ever feed their own positions, so clearing them shows nowhere, and a rim that took a
     // push settles with the next frame's step.
@@ -300,6 +298,21 @@ MeshDeformer::Settling MeshDeformer::StepTiles(std::optional<SpringSteps> steps)
         displacedVertices.z[rim] = originalVertices.z[rim];
         vertexVelocities.x[rim] = vertexVelocities.y[rim] = vertexVelocities.z[rim] = 0.0f;
         out[rim] = restPositions[rim];
+    }
+    return settling;
+}
+
+MeshDeformer::Settling MeshDeformer::StepBand(std::size_t band, std::optional<SpringSteps> steps, Vector3* out) {
+    Settling settling;
+    std::array<const Push*, MaxPendingPushes> reaching{};
+    const std::size_t first = band * TilesPerBand, last = std::min(first + TilesPerBand, tiles.size());
+    for (std::size_t t = first; t < last; ++t) {
+        std::size_t count = 0;
+        for (const Push& push : pendingPushes)
+            if (Reaches(push, tiles[t])) reaching[count++] = &push;
+        // A tile no push has reached since the last rest is exactly at rest, and its springs would leave it so.
+        tiles[t].moving = tiles[t].moving || count > 0;
+        if (tiles[t].moving) StepTile(t, {reaching.data(), count}, steps, out, settling);
     }
     return settling;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/jobs/JobPool.h"
 #include "engine/math/Float4.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Mesh.h"
@@ -104,6 +105,9 @@ private:
     // Sixteen groups of four: small enough that a push skips most of a large mesh, large enough that testing
     // the pushes against a tile costs little beside stepping it.
     static constexpr std::size_t TileVertices = 64;
+    // Bands of tiles are what the world's job pool hands out: a thousand vertices, enough to be worth taking, few
+    // enough that a frame whose pushes cover a corner of the mesh still spreads over every core.
+    static constexpr std::size_t TilesPerBand = 16;
     // Twice what a frame of touches brings.
     static constexpr std::size_t MaxPendingPushes = 2 * engine::Input::MaxTouches;
 
@@ -114,10 +118,14 @@ private:
     void OnMaterialChanged(const std::string& newSlimeId);
     bool IsCornerVertex(engine::Vector3 vertex) const;
     void FrameStep();
-    // One pass over the tiles: each that a pending push reaches, or that moves still, takes the pushes that reach
-    // it and, with steps, its springs (frames too long for one stable step are split into equal shorter ones),
-    // writing its vertices into the mesh as soon as they moved. Without steps only the pushes go in.
+    // One pass over the tiles, in bands across the job pool: each tile that a pending push reaches, or that moves
+    // still, takes the pushes that reach it and, with steps, its springs (frames too long for one stable step are
+    // split into equal shorter ones), writing its vertices into the mesh as soon as they moved. Without steps only
+    // the pushes go in. The rim is put back once every band is done.
     Settling StepTiles(std::optional<SpringSteps> steps);
+    // A band's tiles touch only their own vertices and bounds, and keep their own settling figures, so the bands
+    // may run in any order on any thread with the same result to the bit.
+    Settling StepBand(std::size_t band, std::optional<SpringSteps> steps, engine::Vector3* out);
     void StepTile(std::size_t tile, std::span<const Push* const> pushes, std::optional<SpringSteps> steps,
                   engine::Vector3* out, Settling& settling);
     void ShowRest();
@@ -128,6 +136,7 @@ private:
     void WarnOnce(bool& warned, const char* message);
 
     engine::Mesh* deformingMesh = nullptr;
+    engine::JobPool* jobs = nullptr;
     std::size_t vertexCount = 0;
     VertexLanes originalVertices;
     VertexLanes displacedVertices;
@@ -137,6 +146,7 @@ private:
     std::vector<engine::Vector3> restNormals;
     std::vector<TileBounds> tiles;
     std::vector<TileBounds> restTiles;
+    std::vector<Settling> bandSettling;
     std::vector<Push> pendingPushes;
     engine::Vector3 minMeshBound;
     engine::Vector3 maxMeshBound;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
+#include "engine/jobs/JobPool.h"
 #include "tests/game/slime/ReferenceMeshDeformer.h"
 #include "tests/game/slime/SlimeScene.h"
 #include "tests/support/AllocationCounter.h"
@@ -425,6 +428,60 @@ TEST_F(MeshDeformerTest, MatchesThePlainArithmeticOverALongMultiFingerRun) {
     RecordProperty("worstPosition", std::to_string(worstPosition));
     RecordProperty("worstNormal", std::to_string(worstNormal));
     RecordProperty("framesAtRest", snaps);
+}
+
+// The same long run of wandering fingers on pools of one thread and of several: the mesh, its normals and the
+// rest decisions must agree to the bit in every frame, long frames (several spring steps) and frames with more
+// pushes than a frame holds included.
+TEST(MeshDeformerBands, EveryWorkerCountGivesTheSameMeshToTheBit) {
+    struct Run {
+        explicit Run(int workers) {
+            test.World().Get<engine::JobPool>().SetWorkerCount(workers);
+            test.Load([this](engine::World& world) { scene.Build(world); });
+            test.Step();
+            scene.deformer->currentSlime = TestSlime(true);
+        }
+        squish::testing::TestWorld test{Dt};
+        // 161 x 101 vertices: 254 tiles in 16 bands.
+        SlimeScene scene{{.columns = 161, .rows = 101, .width = 2.0f, .height = 1.25f, .depth = 0.3f}};
+    };
+    const auto serial = std::make_unique<Run>(0);
+    const auto threaded = std::make_unique<Run>(5);
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    Vector3 fingers[6];
+    for (int f = 0; f < 6; ++f) fingers[f] = {-0.8f + 0.32f * static_cast<float>(f), f % 2 ? 0.4f : -0.4f, -0.2f};
+    int restingFrames = 0;
+    float largestDisplacement = 0.0f;
+    for (int frame = 0; frame < 300; ++frame) {
+        // Fifty frames of fingers, one of them with more pushes than a frame holds, then fifty without, long ones
+        // among them, so the slime comes to rest and wakes again.
+        const int phase = frame % 100;
+        const bool longFrame = phase == 20 || (phase >= 60 && phase < 75);
+        const int pushes = phase >= 50 ? 0 : phase == 30 ? 3 * engine::Input::MaxTouches : 6;
+        for (Run* run : {serial.get(), threaded.get()}) run->test.SetFrameTime(longFrame ? 0.25f : Dt);
+        for (int p = 0; p < pushes; ++p) {
+            Vector3& finger = fingers[p % 6];
+            finger = {std::clamp(finger.x + 0.05f * unit(random), -1.0f, 1.0f),
+                      std::clamp(finger.y + 0.05f * unit(random), -0.6f, 0.6f), -0.2f};
+            const Vector3 direction = Vector3{unit(random), unit(random), 0}.Normalized();
+            for (Run* run : {serial.get(), threaded.get()})
+                run->scene.deformer->AddDeformingForce(run->scene.slime->GetTransform().TransformPoint(finger),
+                                                       direction);
+        }
+        serial->test.Step();
+        threaded->test.Step();
+        const engine::Mesh &one = serial->scene.DrawnMesh(), &many = threaded->scene.DrawnMesh();
+        ASSERT_EQ(std::memcmp(one.Vertices().data(), many.Vertices().data(), one.Vertices().size_bytes()), 0)
+            << "positions, frame " << frame;
+        ASSERT_EQ(std::memcmp(one.Normals().data(), many.Normals().data(), one.Normals().size_bytes()), 0)
+            << "normals, frame " << frame;
+        ASSERT_EQ(serial->scene.deformer->IsResting(), threaded->scene.deformer->IsResting()) << "frame " << frame;
+        restingFrames += serial->scene.deformer->IsResting() ? 1 : 0;
+        largestDisplacement = std::max(largestDisplacement, serial->scene.deformer->MaxDisplacement());
+    }
+    EXPECT_GT(largestDisplacement, 0.05f) << "the run must actually squish";
+    EXPECT_GT(restingFrames, 0) << "the run must come to rest at least once";
 }
 
 }  // namespace
