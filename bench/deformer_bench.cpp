@@ -1,16 +1,19 @@
 // The mesh deformer against the plain arithmetic it implements, in the same run: a frame step with the springs,
 // the mesh write and the normals ("Frame") at three mesh sizes; and frames with several fingers on the shipped
 // slime's shape ("Fingers/<fingers>/<vertices>") against the deformer as it was, a pass per finger
-// ("Fingers_Baseline"), with a memory-copy roofline in the same run.
+// ("Fingers_Baseline"), with a memory-copy roofline in the same run; and a frame of a resting slime against the
+// same frame of the deformer as it was ("Resting", "Resting_Baseline").
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bench/BaselineMeshDeformer.h"
+#include "engine/jobs/JobPool.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/SlimeMeshBuilder.h"
 #include "engine/scene/World.h"
@@ -100,9 +103,10 @@ engine::Vector3 FingerMove(std::int64_t f, std::int64_t n) {
 }
 
 // The production deformer: every finger's push, then the frame step (pushes and springs in one pass, the mesh
-// write and the normals).
-void BM_DeformerFingers(benchmark::State& state) {
+// write and the normals), on the world's job pool with its default workers or, single-threaded, with none.
+void DeformerFingers(benchmark::State& state, std::optional<int> workers) {
     Bench bench(state.range(1), ShippedScale, ShippedShape);
+    if (workers) bench.world.Get<engine::JobPool>().SetWorkerCount(*workers);
     const std::int64_t fingers = state.range(0);
     for (auto _ : state) {
         for (std::int64_t f = 0; f < fingers; ++f)
@@ -112,6 +116,9 @@ void BM_DeformerFingers(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(1));
 }
+
+void BM_DeformerFingers(benchmark::State& state) { DeformerFingers(state, std::nullopt); }
+void BM_DeformerFingers_SingleThread(benchmark::State& state) { DeformerFingers(state, 0); }
 
 // The same frames through the deformer as it was: a pass per finger over every vertex, then the springs and
 // the normals.
@@ -127,6 +134,22 @@ void BM_DeformerFingers_Baseline(benchmark::State& state) {
         baseline.Frame(Dt);
     }
     state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+
+// A frame of a slime at rest: the production deformer leaves it alone, the deformer as it was stepped every spring
+// and recalculated every normal of it.
+void BM_DeformerResting(benchmark::State& state) {
+    Bench bench(state.range(0), ShippedScale, ShippedShape);
+    if (!bench.deformer->IsResting()) state.SkipWithError("the slime must start at rest");
+    for (auto _ : state) bench.deformer->Step();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_DeformerResting_Baseline(benchmark::State& state) {
+    Bench bench(state.range(0), ShippedScale, ShippedShape);
+    squish::bench::BaselineMeshDeformer baseline(*bench.mesh, squish::testing::TestSlime(), ShippedScale);
+    for (auto _ : state) baseline.Frame(Dt);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 // The memory roofline: copying as many bytes as a frame step reads and writes per vertex (rest, displaced and
@@ -147,7 +170,10 @@ void BM_MemoryCopyRoofline(benchmark::State& state) {
 
 #define SQUISH_FINGER_SIZES ->ArgsProduct({{1, 5, 10}, {65536, 1048576}})->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_DeformerFingers) SQUISH_FINGER_SIZES;
+BENCHMARK(BM_DeformerFingers_SingleThread) SQUISH_FINGER_SIZES;
 BENCHMARK(BM_DeformerFingers_Baseline) SQUISH_FINGER_SIZES;
+BENCHMARK(BM_DeformerResting)->Arg(65536)->Arg(1048576)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeformerResting_Baseline)->Arg(65536)->Arg(1048576)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemoryCopyRoofline)->Arg(65536)->Arg(1048576)->Unit(benchmark::kMillisecond);
 
 #define SQUISH_DEFORMER_SIZES ->Arg(4096)->Arg(65536)->Arg(1048576)->Unit(benchmark::kMicrosecond)

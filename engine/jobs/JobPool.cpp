@@ -68,7 +68,12 @@ void JobPool::RunBands(std::size_t bands, BandCall body) {
     ++jobNumber;
     jobOpen = true;
     lock.unlock();
-    jobPosted.notify_all();
+    // No more workers than there are bands beside the caller's first: a small job leaves the rest asleep.
+    if (bands > workers.size()) {
+        jobPosted.notify_all();
+    } else {
+        for (std::size_t woken = 1; woken < bands; ++woken) jobPosted.notify_one();
+    }
 
     TakeBands(body, bands);
     // Every band is taken; those still running belong to workers inside the job, and closing it waits for them.
