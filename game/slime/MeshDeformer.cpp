@@ -262,8 +262,19 @@ void MeshDeformer::FrameStep() {
         ShowRest();
         return;
     }
-    deformingMesh->RecalculateNormals();
+    RecalculateNormals();
     GetWorld().RequestFrame();
+}
+
+void MeshDeformer::RecalculateNormals() {
+    // Each normal reads its neighbours' positions, so the pass waits for every band of the step.
+    constexpr std::size_t bandVertices = TilesPerBand * TileVertices;
+    static_assert(bandVertices % engine::Mesh::NormalsGroup == 0, "bands end on the stencil's groups");
+    deformingMesh->StartNormalsPass();
+    jobs->Run((vertexCount + bandVertices - 1) / bandVertices, [this](std::size_t band) {
+        deformingMesh->RecalculateNormals(band * bandVertices, std::min((band + 1) * bandVertices, vertexCount));
+    });
+    deformingMesh->FinishNormalsPass();
 }
 
 void MeshDeformer::ShowRest() {

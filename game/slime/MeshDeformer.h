@@ -105,8 +105,8 @@ private:
     // Sixteen groups of four: small enough that a push skips most of a large mesh, large enough that testing
     // the pushes against a tile costs little beside stepping it.
     static constexpr std::size_t TileVertices = 64;
-    // Bands of tiles are what the world's job pool hands out: a thousand vertices, enough to be worth taking, few
-    // enough that a frame whose pushes cover a corner of the mesh still spreads over every core.
+    // Bands of tiles (and of normals) are what the world's job pool hands out: a thousand vertices, enough to be worth
+    // taking, few enough that a frame whose pushes cover a corner of the mesh still spreads over every core.
     static constexpr std::size_t TilesPerBand = 16;
     // Twice what a frame of touches brings.
     static constexpr std::size_t MaxPendingPushes = 2 * engine::Input::MaxTouches;
@@ -128,6 +128,8 @@ private:
     Settling StepBand(std::size_t band, std::optional<SpringSteps> steps, engine::Vector3* out);
     void StepTile(std::size_t tile, std::span<const Push* const> pushes, std::optional<SpringSteps> steps,
                   engine::Vector3* out, Settling& settling);
+    // The mesh's normals from its new positions, in the same bands across the job pool.
+    void RecalculateNormals();
     void ShowRest();
     // Invalid data (a radius of zero or less, a zero or non-finite x scale) is skipped and reported once.
     bool HasValidScale();
