@@ -108,17 +108,21 @@ std::string Fault(const BakedFile& file) {
         if (size.pixelSize < 1 || size.pixelSize > GlyphSource::MaxPixelSize ||
             (s > 0 && size.pixelSize <= file.sizes[s - 1].pixelSize))
             return path + ".pixelSize: expected ascending sizes of 1 to " + std::to_string(GlyphSource::MaxPixelSize);
-        if (size.glyphs.size() != codes.size()) return path + ".glyphs: expected one for each of glyphs";
+        std::vector<std::int64_t> sizeCodes;
         for (std::size_t g = 0; g < size.glyphs.size(); ++g) {
             const auto& [code, x, y, w, h, left, top] = size.glyphs[g];
             const std::string at = path + ".glyphs[" + std::to_string(g) + "]";
             if (!std::binary_search(codes.begin(), codes.end(), code))
                 return at + ": " + CodeName(code) + " is not among glyphs";
+            sizeCodes.push_back(code);
             if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > file.imageWidth || y + h > file.imageHeight)
                 return at + ": runs outside the " + std::to_string(file.imageWidth) + " x " +
                        std::to_string(file.imageHeight) + " image";
             if (!InUnits(left) || !InUnits(top)) return at + ": out of range";
         }
+        // Every glyph at every size, so that any code point finds its pixels at whichever size it is drawn from.
+        std::sort(sizeCodes.begin(), sizeCodes.end());
+        if (sizeCodes != codes) return path + ".glyphs: expected each code point of glyphs once";
     }
     return {};
 }

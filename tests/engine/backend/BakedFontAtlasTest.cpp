@@ -142,7 +142,12 @@ TEST_F(BakedFontAtlasTest, AMissingOrMalformedAtlasIsRefusedNamingTheFileAndTheF
         {[](json& m, const std::filesystem::path&) { m["sizes"][1]["pixelSize"] = 1; }, "GlyphAtlas.json",
          "sizes[1].pixelSize: expected ascending sizes"},
         {[](json& m, const std::filesystem::path&) { m["sizes"][0]["glyphs"].erase(0); }, "GlyphAtlas.json",
-         "sizes[0].glyphs: expected one for each of glyphs"},
+         "sizes[0].glyphs: expected each code point of glyphs once"},
+        // As many glyphs as there should be, one of them twice and so another missing.
+        {[](json& m, const std::filesystem::path&) { m["sizes"][2]["glyphs"][1] = m["sizes"][2]["glyphs"][2]; },
+         "GlyphAtlas.json", "sizes[2].glyphs: expected each code point of glyphs once"},
+        {[](json& m, const std::filesystem::path&) { m["sizes"][0]["glyphs"][3][0] = 0x4e2d; }, "GlyphAtlas.json",
+         "sizes[0].glyphs[3]: U+4E2D is not among glyphs"},
         {[](json& m, const std::filesystem::path&) { m["glyphs"].erase(0); }, "GlyphAtlas.json",
          "lacks the missing-glyph box"},
         {[](json& m, const std::filesystem::path&) { m["image"] = "../GlyphAtlas.png"; }, "GlyphAtlas.json",
