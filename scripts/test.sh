@@ -86,7 +86,7 @@ web_unit_skipped+='|MainThreadQueue\.(WorkPostedFromOtherThreads|WaitingForPendi
 web_unit_skipped+='|AnalyticsTest\.(DependencyCheckReportsOnAWorkerThread|AWorldThatGoesAbandons)'
 web_unit_skipped+='|AnalyticsControllerTest\.(ScreensBeforeConsent|SelectionsAndLevels|FailedCheckIsLogged'
 web_unit_skipped+='|SwitchingOffAndOnAgain|CompletionTouchesTheList|ACompletionArrivingAfter)'
-web_unit_skipped+='|MeshDeformerTest\.MatchesThePlainArithmetic|Mesh\.NormalsInDisjointRangesRunAtOnceOnSeveralThreads)'
+web_unit_skipped+='|Mesh\.NormalsInDisjointRangesRunAtOnceOnSeveralThreads)'
 web_unit() {
   [[ -f node_modules/better-sqlite3/deps/sqlite3/sqlite3.c ]] || npm ci --ignore-scripts --no-audit --no-fund
   # The glyph atlas the web build's text is drawn from, baked natively first (the preset points at it).

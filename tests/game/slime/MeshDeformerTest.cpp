@@ -354,7 +354,11 @@ TEST_F(MeshDeformerTest, MatchesThePlainArithmeticOverALongMultiFingerRun) {
     transform.SetLocalPosition({0.5f, -0.25f, 1.0f});
     transform.SetLocalEulerAngles({10, 0, 15});
     transform.SetLocalScale({1.5f, 1.5f, 1.5f});
+    // Both measure a push in the scale their last frame step read; a first push measured in another scale than
+    // the reference's would dent the slime elsewhere.
+    test.Step();
     squish::testing::ReferenceMeshDeformer reference(*scene.restMesh);
+    reference.uniformScale = transform.LocalScale().x;
     engine::Mesh referenceMesh = *scene.restMesh;
 
     Slime slimes[3] = {TestSlime(false), TestSlime(true), TestSlime(false)};
@@ -369,9 +373,11 @@ TEST_F(MeshDeformerTest, MatchesThePlainArithmeticOverALongMultiFingerRun) {
     slimes[2].maxDistanceBetweenVertexes = 1.2f;
     slimes[2].minSlimeSpeed = 0.0f;
 
-    std::mt19937 random(2024);
-    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-    std::uniform_int_distribution<int> chance(0, 9);
+    // Drawn from the generator's own output, which the standard fixes, not through the distributions, which each
+    // standard library computes its own way: the web build runs the same fingers as the native one.
+    std::mt19937 random(2030);
+    const auto unit = [](std::mt19937& r) { return static_cast<float>(r() >> 8) * 0x1p-23f - 1.0f; };
+    const auto chance = [](std::mt19937& r) { return static_cast<int>(r() % 10); };
     struct Finger {
         bool down = false;
         Vector3 local;
@@ -420,11 +426,13 @@ TEST_F(MeshDeformerTest, MatchesThePlainArithmeticOverALongMultiFingerRun) {
             largestDisplacement = std::max(largestDisplacement, Displacement(v).Magnitude());
         }
     }
-    // The run squishes vertices about 0.28 local units deep; the two stay about 4e-7 apart (normals 3e-5), so
-    // these bounds leave room for other compilers while catching any change to the arithmetic.
+    // The run squishes vertices well over 0.1 local units deep; the two stay within about 1e-6 of each other
+    // (normals 2e-5), in the native and the web build alike, so these bounds leave room for other compilers while
+    // catching any change to the arithmetic.
     EXPECT_LT(worstPosition, 2e-5f);
     EXPECT_LT(worstNormal, 5e-4f);
     EXPECT_GT(largestDisplacement, 0.1f) << "the run must actually squish";
+    EXPECT_GT(snaps, 0) << "the run must come to rest at least once";
     RecordProperty("worstPosition", std::to_string(worstPosition));
     RecordProperty("worstNormal", std::to_string(worstNormal));
     RecordProperty("framesAtRest", snaps);
