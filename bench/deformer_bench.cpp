@@ -168,7 +168,9 @@ void BM_MemoryCopyRoofline(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(2 * bytes));
 }
 
-#define SQUISH_FINGER_SIZES ->ArgsProduct({{1, 5, 10}, {65536, 1048576}})->UseRealTime()->Unit(benchmark::kMillisecond)
+// The shipped slime's own 96 x 96 vertices, and larger meshes of its shape.
+#define SQUISH_FINGER_SIZES \
+    ->ArgsProduct({{1, 5, 10}, {9216, 65536, 1048576}})->UseRealTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_DeformerFingers) SQUISH_FINGER_SIZES;
 BENCHMARK(BM_DeformerFingers_SingleThread) SQUISH_FINGER_SIZES;
 BENCHMARK(BM_DeformerFingers_Baseline) SQUISH_FINGER_SIZES;
