@@ -9,7 +9,10 @@ file(GLOB web_libraries CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.lib.js)
 
 # Size counts more than speed for a download: the slime's hot paths are vectorized either way.
 target_link_options(squish PRIVATE -Oz -sENVIRONMENT=web
-  --preload-file ${PROJECT_SOURCE_DIR}/assets@/assets
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
+  # The glyph atlas the native font baker made (scripts/bake-glyphs.sh), where the web backend reads it. (SHELL:
+  # keeps each option with its value: CMake would otherwise fold the repeated --preload-file into one.)
+  "SHELL:--preload-file ${SQUISH_GLYPH_ATLAS_DIR}@/glyph-atlas"
   # The page runs on after main returns: the browser calls each frame.
   -sEXIT_RUNTIME=0)
 foreach(script ${web_pre_js})
@@ -18,7 +21,8 @@ endforeach()
 foreach(library ${web_libraries})
   target_link_options(squish PRIVATE --js-library ${library})
 endforeach()
-set_property(TARGET squish APPEND PROPERTY LINK_DEPENDS ${asset_files} ${web_pre_js} ${web_libraries})
+set_property(TARGET squish APPEND PROPERTY LINK_DEPENDS ${asset_files} ${web_pre_js} ${web_libraries}
+  ${SQUISH_GLYPH_ATLAS_DIR}/GlyphAtlas.json ${SQUISH_GLYPH_ATLAS_DIR}/GlyphAtlas.png)
 
 add_custom_command(OUTPUT index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.html

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/backend/BakedFontAtlas.h"
 #include "engine/backend/Gl.h"
 #include "engine/backend/GlRenderer.h"
 #include "engine/backend/web/WebGlCanvas.h"
@@ -11,12 +12,24 @@
 
 // The browser's twin of the desktop backend: the page's canvas with WebGL2, its events through html5.h, the
 // browser's frames. Sound and the browser's services (storage, links, downloads) plug in beside these parts;
-// until they do a run is silent, as one without an audio device is on the desktop. Text waits for a glyph
-// atlas that needs no FreeType at run time.
+// until they do a run is silent, as one without an audio device is on the desktop. Text comes from the glyph
+// atlas the native build baked, which the page packs beside the assets.
 namespace engine {
+namespace {
+
+constexpr const char* GlyphAtlasFolder = "/glyph-atlas";
+
+std::unique_ptr<BakedFontAtlas> LoadGlyphAtlas() {
+    std::string error;
+    std::unique_ptr<BakedFontAtlas> atlas = BakedFontAtlas::Load(GlyphAtlasFolder, error);
+    if (!atlas) Log::Error(error + ". Text is not drawn.");
+    return atlas;
+}
+
+}  // namespace
 
 struct Backend::Parts {
-    explicit Parts(World& world) : input(world) {}
+    explicit Parts(World& world) : input(world), font(LoadGlyphAtlas()), gl(std::in_place, font.get()) {}
 
     // What the renderer made belongs to the context it was made in: a restored context gets a new renderer,
     // which makes its programs, buffers and textures again as the frames ask for them. (The old one's deletes
@@ -24,18 +37,21 @@ struct Backend::Parts {
     void FollowContext() {
         if (canvas.Restorations() == restorationsSeen) return;
         restorationsSeen = canvas.Restorations();
-        gl.emplace(nullptr);
+        // The atlas's texture went with the old context too.
+        gl.reset();
+        font = LoadGlyphAtlas();
+        gl.emplace(font.get());
     }
     bool Drawing() const { return !canvas.Lost(); }
 
     WebGlCanvas canvas;
     WebInput input;
-    std::optional<GlRenderer> gl{std::in_place, nullptr};
+    std::unique_ptr<BakedFontAtlas> font;
+    std::optional<GlRenderer> gl;
     unsigned restorationsSeen = 0;
 };
 
 Backend::Backend(World& world, const BackendSettings&) : world(world), parts(std::make_unique<Parts>(world)) {
-    Log::Warning("The web build has no font yet: text is not drawn.");
     FollowWindowSize();
     world.SetRenderer(this);
 }
