@@ -1,5 +1,7 @@
 #include "app/SceneScriptTargets.h"
 
+#include <cmath>
+
 #include "engine/services/ScreenCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerDispatcher.h"
@@ -75,6 +77,21 @@ bool SceneScriptTargets::SetSlider(const std::string& name, float value) {
     engine::Slider* slider = ReachableControl<engine::Slider>(name, centre);
     if (slider) slider->SetValue(value);
     return slider != nullptr;
+}
+
+std::optional<engine::Vector2> SceneScriptTargets::SliderPoint(const std::string& name, float value) const {
+    engine::Vector2 centre;
+    const engine::Slider* slider = ReachableControl<engine::Slider>(name, centre);
+    if (!slider) return std::nullopt;
+    const auto takesPress = [&](engine::Vector2 at) {
+        return world.Get<engine::PointerDispatcher>().PressReceiverAt(at) == slider;
+    };
+    engine::Vector2 point = slider->ScreenPointForValue(value);
+    // A rectangle takes presses up to its right edge but not on it, and one end of the range lies there: a press
+    // a hair inside sets that end as nearly as a float can tell.
+    if (!takesPress(point)) point.x = std::nextafter(point.x, centre.x);
+    if (!takesPress(point)) return std::nullopt;
+    return point;
 }
 
 void SceneScriptTargets::RequestScreenshot(const std::string& fileName) {

@@ -19,6 +19,9 @@ public:
     std::optional<engine::Vector2> CellCentre(const std::string& picker, int index) override;
     bool SetSlider(const std::string& name, float value) override;
     void RequestScreenshot(const std::string& fileName) override;
+    // Where a press on the visible, interactable slider with this object name sets it to the value (the nearest
+    // end for a value outside its range); nothing when no such slider would take a press there.
+    std::optional<engine::Vector2> SliderPoint(const std::string& name, float value) const;
 
 private:
     // The interactable control of that type and object name that a press at its centre would reach. Of several

@@ -331,6 +331,7 @@ void World::ReplaceScene(const std::string& name) {
     DestroyPending();
 
     activeScene = name;
+    activeSceneLoadFrame = time.FrameCount();
     builtComponents.clear();
     ++buildDepth;
     RunGuarded([&] { found->second(*this); });

@@ -70,6 +70,9 @@ public:
     // Replaces the current scene now; for start-up and tests, outside the frame loop.
     void LoadSceneNow(const std::string& name);
     const std::string& ActiveSceneName() const { return activeScene; }
+    // The frame at whose end the active scene was loaded: it has run a frame of its own once the frame count is
+    // past this.
+    int ActiveSceneLoadFrame() const { return activeSceneLoadFrame; }
 
     // Execution order per component type, lower first; set it before components of the type are added.
     template <typename T>
@@ -171,6 +174,7 @@ private:
     std::unordered_map<std::type_index, int> executionOrders;
     std::unordered_map<std::string, SceneBuilder> scenes;
     std::string activeScene;
+    int activeSceneLoadFrame = 0;
     std::string sceneToLoad;
     std::uint64_t nextSequence = 0;
     int buildDepth = 0;
