@@ -8,6 +8,7 @@
 
 #include "app/FrameExporter.h"
 #include "app/Game.h"
+#include "app/PageHooks.h"
 #include "app/RecordingScriptTargets.h"
 #include "app/RunLoop.h"
 #include "app/SceneScriptTargets.h"
@@ -139,6 +140,7 @@ struct App::Session {
     std::unique_ptr<Game> game;
     StateSummary summary;  // listens from before the first selection
     SceneScriptTargets sceneTargets{world};
+    const PageHooks pageHooks{world, sceneTargets, summary};  // a web page's test hooks ask this run
     std::optional<SessionRecorder> recorder;
     std::optional<RecordingScriptTargets> recordingTargets;
     std::optional<ScriptRunner> runner;
@@ -210,6 +212,7 @@ int App::Open(Session& session) {
     RunLoop& loop = session.loop.emplace(world, RunLoop::Limits{options.frames, options.seconds},
                                          session.runner ? &*session.runner : nullptr, options.headless);
     loop.ReplayFrameTimes(std::move(session.script.frameTimes));
+    if (options.fixedStep) loop.FixFrameTime(1.0f / static_cast<float>(options.fps));
     if (session.recorder) loop.Record(&*session.recorder);
     return ExitOk;
 }

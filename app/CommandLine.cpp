@@ -96,9 +96,10 @@ const std::map<std::string_view, ValueParser>& OptionsWithValue() {
 
 const std::map<std::string_view, bool LaunchOptions::*>& Flags() {
     static const std::map<std::string_view, bool LaunchOptions::*> flags = {
-        {"--headless", &LaunchOptions::headless},  {"--print-prefs", &LaunchOptions::printPrefs},
-        {"--dev", &LaunchOptions::developerTools}, {"--help", &LaunchOptions::showHelp},
-        {"-h", &LaunchOptions::showHelp},          {"--version", &LaunchOptions::showVersion},
+        {"--headless", &LaunchOptions::headless},      {"--fixed-step", &LaunchOptions::fixedStep},
+        {"--print-prefs", &LaunchOptions::printPrefs}, {"--dev", &LaunchOptions::developerTools},
+        {"--help", &LaunchOptions::showHelp},          {"-h", &LaunchOptions::showHelp},
+        {"--version", &LaunchOptions::showVersion},
     };
     return flags;
 }
@@ -136,7 +137,8 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR             preferences and service outputs (default $XDG_DATA_HOME/squish)\n"
            "  --assets DIR               the assets folder (default: beside the program)\n"
            "  --headless                 no window; frames run as fast as possible at a fixed frame time\n"
-           "  --fps N                    frame rate of a headless run (default 60)\n"
+           "  --fps N                    frame rate of a headless or fixed-step run (default 60)\n"
+           "  --fixed-step               every frame lasts 1/fps s of game time, however long it took\n"
            "  --frames N | --seconds S   stop after that many frames or seconds of game time\n"
            "  --script FILE              drive the run with an input script\n"
            "  --dump-state FILE          write the state summary when the run ends\n"

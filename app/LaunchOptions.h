@@ -11,6 +11,7 @@ struct LaunchOptions {
     std::string assetsDir;  // empty: the folder beside the program
     bool headless = false;
     int fps = 60;
+    bool fixedStep = false;  // every frame lasts 1/fps s of game time, whatever the clock says
     std::optional<long long> frames;
     std::optional<double> seconds;
     std::string scriptFile;

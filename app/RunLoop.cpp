@@ -11,6 +11,7 @@ RunLoop::RunLoop(engine::World& world, Limits limits, ScriptRunner* script, bool
     : world(world), limits(limits), script(script), waitForPendingWork(waitForPendingWork) {}
 
 RunLoop::Status RunLoop::Frame(float frameTime) {
+    if (fixedFrameTime) frameTime = *fixedFrameTime;
     if (static_cast<std::size_t>(framesRun) < replayedFrameTimes.size())
         frameTime = replayedFrameTimes[static_cast<std::size_t>(framesRun)];
     // Game time in a headless run outpaces the clock, so results from other threads are awaited before each
@@ -29,7 +30,8 @@ RunLoop::Status RunLoop::Frame(float frameTime) {
 }
 
 std::optional<double> RunLoop::IdleWait() const {
-    if (script || limits.frames) return std::nullopt;
+    // A fixed-step run's game time moves with its frames alone; an idle wait would move it by the clock.
+    if (script || limits.frames || fixedFrameTime) return std::nullopt;
     const engine::Time& time = world.GetTime();
     std::optional<double> due = world.NextFrameDue();
     if (limits.seconds) due = std::min(due.value_or(*limits.seconds), *limits.seconds);

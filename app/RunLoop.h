@@ -30,6 +30,9 @@ public:
     // The unscaled lengths of the first frames, from a recording: they take the place of whatever frame time
     // the run would use, headless or windowed, so a replay steps exactly as the recorded run did.
     void ReplayFrameTimes(std::vector<float> times) { replayedFrameTimes = std::move(times); }
+    // Every frame then lasts exactly this long, whatever time it is given: a browser test's verdicts must not
+    // depend on how fast the page draws. A replay's frame times still come first.
+    void FixFrameTime(float seconds) { fixedFrameTime = seconds; }
     // Shows the recorder every frame's input, once it is queued and once the frame ran.
     void Record(SessionRecorder* value) { recorder = value; }
 
@@ -37,7 +40,7 @@ public:
     Status Frame(float frameTime);
     // After a frame: how long, in seconds of the clock, a windowed loop may wait for input before the next frame
     // is due (infinity when only input or posted work can bring a change); nothing when a frame is due at once.
-    // A scripted run or one counting frames never waits.
+    // A scripted run, a fixed-step one or one counting frames never waits.
     std::optional<double> IdleWait() const;
     // Lets pending work post and runs the main-thread queue once more, as every run does before it ends.
     void Finish();
@@ -53,6 +56,7 @@ private:
     bool waitForPendingWork;
     long long framesRun = 0;
     std::vector<float> replayedFrameTimes;
+    std::optional<float> fixedFrameTime;
     SessionRecorder* recorder = nullptr;
 };
 

@@ -18,6 +18,7 @@ TEST(CommandLine, ReadsEveryOption) {
                                "--assets",
                                "/a",
                                "--headless",
+                               "--fixed-step",
                                "--fps",
                                "30",
                                "--frames",
@@ -42,6 +43,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_EQ(o.assetsDir, "/a");
     EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.fixedStep);
     EXPECT_EQ(o.fps, 30);
     EXPECT_EQ(o.frames, 120);
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);

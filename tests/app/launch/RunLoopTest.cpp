@@ -80,4 +80,23 @@ TEST(RunLoop, AnIdleWindowedRunWaitsNoLaterThanItsEnd) {
     EXPECT_EQ(counted.IdleWait(), std::nullopt);
 }
 
+// A browser under test draws its frames as fast as it can, which is never the same twice.
+TEST(RunLoop, AFixedStepRunStepsTheSameWhateverTimeItIsGivenAndNeverWaits) {
+    engine::World world;
+    RunLoop loop(world, {}, nullptr, false);
+    loop.ReplayFrameTimes({0.25f});
+    loop.FixFrameTime(1.0f / 60.0f);
+    const float given[] = {0.5f, 0.0001f, 0.04f, 3.0f, 1.0f / 60.0f};
+    double expected = 0.0;
+    for (const float measured : given) {
+        loop.Frame(measured);
+        const float step = world.GetTime().FrameCount() == 1 ? 0.25f : 1.0f / 60.0f;
+        expected += step;
+        EXPECT_EQ(world.GetTime().UnscaledDeltaTime(), step)
+            << "given " << measured << " in frame " << world.GetTime().FrameCount();
+        EXPECT_EQ(loop.IdleWait(), std::nullopt);
+    }
+    EXPECT_EQ(world.GetTime().GameTime(), expected) << "a replay's frame times come first, then the fixed step";
+}
+
 }  // namespace
