@@ -33,7 +33,7 @@ bool PageHooks::Ready() const {
 std::string PageHooks::State() const { return summary.Describe(world); }
 
 std::optional<engine::Vector2> PageHooks::ControlCentre(const std::string& name) const {
-    return FromTop(targets.ButtonCentre(name));
+    return FromTop(targets.ControlCentre(name));
 }
 
 std::optional<engine::Vector2> PageHooks::CellCentre(const std::string& picker, int index) const {

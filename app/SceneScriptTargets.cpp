@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerDispatcher.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "game/store/AllSlimesStoreViewController.h"
 #include "game/store/PageScrollItemView.h"
@@ -30,6 +31,12 @@ std::optional<engine::Vector2> SceneScriptTargets::PressableCentre(engine::GameO
 std::optional<engine::Vector2> SceneScriptTargets::ButtonCentre(const std::string& name) {
     engine::Vector2 centre;
     if (!ReachableControl<engine::Button>(name, centre)) return std::nullopt;
+    return centre;
+}
+
+std::optional<engine::Vector2> SceneScriptTargets::ControlCentre(const std::string& name) const {
+    engine::Vector2 centre;
+    if (!ReachableControl<engine::Selectable>(name, centre)) return std::nullopt;
     return centre;
 }
 

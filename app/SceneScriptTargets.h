@@ -19,6 +19,8 @@ public:
     std::optional<engine::Vector2> CellCentre(const std::string& picker, int index) override;
     bool SetSlider(const std::string& name, float value) override;
     void RequestScreenshot(const std::string& fileName) override;
+    // Centre of the visible, interactable control of any kind (button, switch, slider) with this object name.
+    std::optional<engine::Vector2> ControlCentre(const std::string& name) const;
     // Where a press on the visible, interactable slider with this object name sets it to the value (the nearest
     // end for a value outside its range); nothing when no such slider would take a press there.
     std::optional<engine::Vector2> SliderPoint(const std::string& name, float value) const;

@@ -71,6 +71,7 @@ TEST_F(PageHooksTest, ATouchAtASliderPointSetsThatValue) {
     TouchAt(json::parse(squish_hooks_control_centre("OnAcceptedPolicy")));
     EXPECT_EQ(json::parse(squish_hooks_slider_point("forceSettingSlider", 10)), nullptr) << "the editor is closed";
     TouchAt(json::parse(squish_hooks_control_centre("ShowUserSlimeScreen")));
+    EXPECT_TRUE(json::parse(squish_hooks_control_centre("forceSettingSlider")).is_object()) << "a slider is a control";
     const auto* slider = scene.World().Find("forceSettingSlider")->GetComponent<engine::Slider>();
     const float min = slider->MinValue();
     const float max = slider->MaxValue();
