@@ -17,6 +17,7 @@ int SquishRun::Run(const nlohmann::json& script, const std::vector<std::string>&
     std::string command = CommandRun::Quote(SQUISH_EXECUTABLE) + " --headless --data-dir " +
                           CommandRun::Quote(DataDir().string()) + " --assets " + CommandRun::Quote(SQUISH_ASSETS_DIR) +
                           " --dump-state " + CommandRun::Quote(dataDir.File("state.json").string());
+    exported.BeforeRun(DataDir());
     if (!script.is_null()) {
         dataDir.Write("script.json", script.dump());
         command += " --script " + CommandRun::Quote(dataDir.File("script.json").string());
@@ -25,6 +26,7 @@ int SquishRun::Run(const nlohmann::json& script, const std::vector<std::string>&
     command += " 2>&1";
     CommandRun run = CommandRun::Of(command);
     output = std::move(run.output);
+    exported.AfterRun(DataDir(), script, arguments, run.status);
     return run.status;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "RunExport.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace squish::testing {
@@ -32,6 +33,7 @@ public:
 private:
     TemporaryFolder dataDir;
     std::string output;
+    RunExport exported;
 };
 
 }  // namespace squish::testing
