@@ -1,0 +1,112 @@
+'use strict';
+// The page's budgets, each against a reference measured in the same run: what a phone downloads (gzip of
+// every file the page loads; goal under 2 MB), how long the first frame takes against the native program's
+// headless start, and how long a frame takes at 390x844 at pixel ratio 3 against a native headless frame at the
+// same pixel size. The machine is shared and noisy: these are printed, never a verdict.
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+
+const Repeats = 3;
+const MeasuredFrames = 180;
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const kilobytes = (bytes) => `${(bytes / 1024).toFixed(0)} KB`;
+
+// Notes the page's own clock (milliseconds since navigation began) when it first says it is ready.
+function markReady() {
+  const look = () => {
+    if (window.squish?.ready === true) window.__readyAt = performance.now();
+    else requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
+async function firstFrameMilliseconds(browser, server, phone) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(phone);
+    await page.evaluateOnNewDocument(markReady);
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.__readyAt !== undefined, { polling: 50, timeout: 0 });
+    return await page.evaluate(() => window.__readyAt);
+  } finally {
+    await context.close();
+  }
+}
+
+function downloadLines(served, siteRoot) {
+  const files = [...served].map((file) => {
+    const bytes = fs.readFileSync(file);
+    const gzipped = zlib.gzipSync(bytes, { level: 9 }).length;
+    return { name: path.relative(siteRoot, file), size: bytes.length, gzipped };
+  });
+  files.sort((a, b) => b.gzipped - a.gzipped);
+  const total = files.reduce((sum, f) => sum + f.gzipped, 0);
+  const lines = [`download: ${kilobytes(total)} gzipped (goal under 2048 KB), ${files.length} files:`];
+  for (const f of files) lines.push(`  ${f.name}: ${kilobytes(f.gzipped)} gzipped, ${kilobytes(f.size)} as served`);
+  return lines;
+}
+
+// Back and forth over the slime, so the deformer and the sound work in every frame measured.
+function squishing(drags) {
+  const steps = [{ at: 0.5, tap: 'OnAcceptedPolicy' }];
+  for (let i = 0; i < drags; i += 1) {
+    const [from, to] = i % 2 === 0 ? [0.35, 0.65] : [0.65, 0.35];
+    steps.push({ at: 1 + 3 * i, drag: { finger: 0, from: [from, 0.55], to: [to, 0.55], seconds: 2.9 } });
+  }
+  return { steps };
+}
+const Before = 90;
+
+async function browserFrameMilliseconds(browser, url, phonePage) {
+  const context = await browser.createBrowserContext();
+  try {
+    const { page, replay } = await phonePage(context);
+    replay.paced = true;
+    await replay.load(url);
+    await replay.play({ script: squishing(0), arguments: ['--frames', String(Before)] });
+    const busyBefore = await page.evaluate(() => window.__frameGate.busyMilliseconds());
+    const started = process.hrtime.bigint();
+    const drag = { steps: squishing(1).steps.slice(1) };
+    await replay.play({ script: drag, arguments: ['--frames', String(Before + MeasuredFrames)] });
+    const wall = Number(process.hrtime.bigint() - started) / 1e6 / MeasuredFrames;
+    const busy = ((await page.evaluate(() => window.__frameGate.busyMilliseconds())) - busyBefore) / MeasuredFrames;
+    return { wall, busy };
+  } finally {
+    await context.close();
+  }
+}
+
+// A native frame is short next to the program's start: many of them, less a short run, give one.
+function nativeFrameMilliseconds(native) {
+  const frames = 1800;
+  const size = ['--width', '1170', '--height', '2532'];
+  const run = (count) => native.time({ script: squishing(12), arguments: [...size, '--frames', String(count)] });
+  const long = median(Array.from({ length: Repeats }, () => run(Before + frames)));
+  const short = median(Array.from({ length: Repeats }, () => run(Before)));
+  return ((long - short) * 1000) / frames;
+}
+
+async function reportBudgets({ browser, server, url, native, phone, phonePage }) {
+  const lines = ['budgets (measured in this run on a shared machine; for the record, never a verdict):'];
+  server.served.clear();
+  const browserStart = [];
+  for (let i = 0; i < Repeats; i += 1) browserStart.push(await firstFrameMilliseconds(browser, server, phone));
+  lines.push(...downloadLines(server.served, server.root));
+  const oneFrame = { script: null, arguments: ['--frames', '1'] };
+  const nativeStart = median(Array.from({ length: Repeats }, () => native.time(oneFrame) * 1000));
+  const start = median(browserStart);
+  lines.push(`first frame: browser ${start.toFixed(0)} ms from navigation to ready, native headless start ` +
+             `${nativeStart.toFixed(0)} ms to exit after one frame: ratio ${(start / nativeStart).toFixed(1)}`);
+  const frame = await browserFrameMilliseconds(browser, url, phonePage);
+  const nativeFrame = nativeFrameMilliseconds(native);
+  lines.push(`frame time at 1170x2532 pixels while squishing: browser ${frame.wall.toFixed(1)} ms a frame ` +
+             `(${frame.busy.toFixed(1)} ms of it in the page's frame callback), native headless ` +
+             `${nativeFrame.toFixed(2)} ms (it simulates and draws nothing): ` +
+             `ratio ${(frame.wall / nativeFrame).toFixed(0)}, callback only ${(frame.busy / nativeFrame).toFixed(1)}`);
+  console.log(lines.join('\n'));
+}
+
+module.exports = { reportBudgets };

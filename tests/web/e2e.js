@@ -1,0 +1,164 @@
+'use strict';
+// The browser end-to-end tests: the native end-to-end tests' runs replayed in the built page in headless
+// Chromium (a 390x844 phone screen at pixel ratio 3, with touch, in fixed-step mode), each browser run's state
+// compared with its native run's; a reload and a browser restart that keep consent and level; and the budgets
+// (download size, first frame, frame time), printed for the record and never a verdict.
+//
+//   node tests/web/e2e.js --site build/web --cases DIR --squish build/ci/app/squish --assets assets
+//                         [--counts FILE] [--only SUBSTRING] [--no-budgets]
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const { loadCases, withoutRepeats } = require('./cases');
+const { differences } = require('./compare');
+const { installFrameGate } = require('./frame-gate');
+const { PageReplay } = require('./replay');
+const { serve } = require('./static-server');
+const { NativeSquish } = require('./native-squish');
+const { reportBudgets } = require('./budgets');
+
+const Phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+function parseArguments(argv) {
+  const options = { budgets: true };
+  for (let i = 0; i < argv.length; i += 1) {
+    const name = argv[i];
+    if (name === '--no-budgets') options.budgets = false;
+    else if (['--site', '--cases', '--squish', '--assets', '--counts', '--only'].includes(name) && i + 1 < argv.length)
+      options[name.slice(2)] = argv[++i];
+    else throw new Error(`unknown argument ${name} (see the head of ${path.relative('.', __filename)})`);
+  }
+  for (const needed of ['site', 'cases', 'squish', 'assets'])
+    if (!options[needed]) throw new Error(`--${needed} is needed (see the head of ${path.relative('.', __filename)})`);
+  return options;
+}
+
+function launch(userDataDir) {
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
+  // Chromium's sandbox refuses to start as root; anyone else keeps it.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args, userDataDir });
+}
+
+async function phonePage(browserOrContext) {
+  const page = await browserOrContext.newPage();
+  await page.setViewport(Phone);
+  await page.evaluateOnNewDocument(installFrameGate);
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  return { page, replay: new PageReplay(page, await page.createCDPSession()), errors };
+}
+
+// Replays a case's runs one after the other in one profile: a reload between runs, as a relaunch is natively.
+async function replayCase(testCase, { browser, url }) {
+  const context = await browser.createBrowserContext();
+  try {
+    const { replay, errors } = await phonePage(context);
+    const problems = [];
+    for (const [index, run] of testCase.runs.entries()) {
+      await replay.load(url);
+      const state = await replay.play(run);
+      for (const difference of differences(run.state, state)) problems.push(`run ${index + 1}: ${difference}`);
+    }
+    for (const error of errors) problems.push(`page error: ${error}`);
+    return problems;
+  } finally {
+    await context.close();
+  }
+}
+
+// Consent given and a level reached, then the page reloaded and the browser restarted on the same profile
+// folder: each time the consent popup stays away and the level is the one reached. The native program runs
+// the same three launches for the states to compare with.
+async function replayReloadCase({ url, native }) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'squish-profile-'));
+  const steps = [{ at: 0.5, tap: 'OnAcceptedPolicy' }];
+  // Back and forth over the slime: twenty-odd seconds of squishing reach level 2.
+  for (let i = 0; i < 8; i += 1) {
+    const [from, to] = i % 2 === 0 ? [0.35, 0.65] : [0.65, 0.35];
+    steps.push({ at: 1 + 3.1 * i, drag: { finger: 0, from: [from, 0.55], to: [to, 0.55], seconds: 3 } });
+  }
+  const runs = native.runAll([
+    { script: { steps }, arguments: ['--seconds', '26.5'] },
+    { script: null, arguments: ['--seconds', '1'] },
+    { script: null, arguments: ['--seconds', '1'] },
+  ]);
+  const problems = [];
+  const check = (index, state, what) => {
+    for (const difference of differences(runs[index].state, state)) problems.push(`${what}: ${difference}`);
+    if (index > 0 && state.popups?.includes('Policy')) problems.push(`${what}: the consent popup is back`);
+  };
+  let browser = await launch(profile);
+  try {
+    const { replay, errors } = await phonePage(browser);
+    await replay.load(url);
+    const reached = await replay.play(runs[0]);
+    check(0, reached, 'first launch');
+    if (reached.level < 2) problems.push(`first launch: level ${reached.level}, not 2 or more`);
+    await replay.load(url);
+    check(1, await replay.play(runs[1]), 'after a reload');
+    problems.push(...errors.map((error) => `page error: ${error}`));
+    await browser.close();
+    browser = await launch(profile);
+    const restarted = await phonePage(browser);
+    await restarted.replay.load(url);
+    check(2, await restarted.replay.play(runs[2]), 'after a browser restart');
+    problems.push(...restarted.errors.map((error) => `page error: ${error}`));
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  return problems;
+}
+
+async function main() {
+  const options = parseArguments(process.argv.slice(2));
+  const native = new NativeSquish(options.squish, options.assets);
+  const cases = withoutRepeats(loadCases(options.cases)).filter((c) => !options.only || c.name.includes(options.only));
+  const server = await serve(options.site);
+  const url = `${server.url}?fixed-step`;
+  const browser = await launch();
+  let passed = 0;
+  let failed = 0;
+  const verdict = (name, problems, seconds) => {
+    if (problems.length === 0) {
+      passed += 1;
+      console.log(`ok      ${name} (${seconds.toFixed(0)} s)`);
+    } else {
+      failed += 1;
+      console.log(`FAILED  ${name} (${seconds.toFixed(0)} s)\n${problems.map((p) => `          ${p}`).join('\n')}`);
+    }
+  };
+  const attempt = async (name, body) => {
+    const started = process.hrtime.bigint();
+    const seconds = () => Number(process.hrtime.bigint() - started) / 1e9;
+    try {
+      const problems = await body();
+      verdict(name, problems, seconds());
+    } catch (error) {
+      verdict(name, [error.message], seconds());
+    }
+  };
+  try {
+    for (const testCase of cases.filter((c) => c.skipped))
+      console.log(`left out ${testCase.name}: ${testCase.skipped}`);
+    for (const testCase of cases.filter((c) => c.runs))
+      await attempt(testCase.name, () => replayCase(testCase, { browser, url }));
+    if (!options.only) await attempt('Reload.ConsentAndLevelSurviveAReloadAndABrowserRestart', () =>
+      replayReloadCase({ url, native }));
+    if (options.budgets) await reportBudgets({ browser, server, url, native, phone: Phone, phonePage });
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+  const summary = `${passed} passed, ${failed} failed`;
+  console.log(summary);
+  if (options.counts) fs.writeFileSync(options.counts, `${summary}\n`);
+  process.exitCode = failed > 0 || passed === 0 ? 1 : 0;
+}
+
+main().catch((error) => {
+  console.error(`web-e2e: ${error.stack ?? error}`);
+  process.exitCode = 1;
+});
