@@ -57,9 +57,14 @@ async function replayCase(testCase, { browser, url }) {
     const { replay, errors } = await phonePage(context);
     const problems = [];
     for (const [index, run] of testCase.runs.entries()) {
-      await replay.load(url);
-      const state = await replay.play(run);
-      for (const difference of differences(run.state, state)) problems.push(`run ${index + 1}: ${difference}`);
+      try {
+        await replay.load(url);
+        const state = await replay.play(run);
+        for (const difference of differences(run.state, state)) problems.push(`run ${index + 1}: ${difference}`);
+      } catch (error) {
+        problems.push(`run ${index + 1}: ${error.message}`);
+        break;
+      }
     }
     for (const error of errors) problems.push(`page error: ${error}`);
     return problems;
