@@ -104,6 +104,19 @@ web_page() {
   return "$status"
 }
 
+# The browser end-to-end tests (tests/web/e2e.js): the native end-to-end tests run again with SQUISH_RUN_EXPORT,
+# which writes each install's runs to a folder, and headless Chromium replays them in the page (the web-unit
+# stage's build) as real touches and keys, comparing each run's state with the native one. Prints the budgets.
+web_e2e() {
+  scripts/web.sh --build
+  local cases=$PWD/build/web-e2e-cases
+  rm -rf "$cases"
+  SQUISH_RUN_EXPORT=$cases ctest --preset ci -L e2e -j "$jobs" --output-on-failure
+  node --test tests/web/
+  node tests/web/e2e.js --site build/web --cases "$cases" --squish build/ci/app/squish --assets assets \
+    --counts "$STAGE_COUNTS"
+}
+
 mkdir -p "$log_dir"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
@@ -117,6 +130,7 @@ stage tsan suite tsan
 stage fuzz scripts/fuzz.sh
 stage web-unit web_unit
 stage web-page web_page
+stage web-e2e web_e2e
 
 echo
 echo "test.sh summary (jobs: $jobs)"
