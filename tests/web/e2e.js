@@ -5,7 +5,10 @@
 // (download size, first frame, frame time), printed for the record and never a verdict.
 //
 //   node tests/web/e2e.js --site build/web --cases DIR --squish build/ci/app/squish --assets assets
-//                         [--counts FILE] [--only SUBSTRING] [--no-budgets]
+//                         [--counts FILE] [--only SUBSTRING] [--open-faults REGEX] [--no-budgets]
+//
+// --open-faults names cases (by a regular expression) that fail for a fault known and open elsewhere; they are
+// listed as left out, with that reason, instead of being replayed.
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -25,7 +28,8 @@ function parseArguments(argv) {
   for (let i = 0; i < argv.length; i += 1) {
     const name = argv[i];
     if (name === '--no-budgets') options.budgets = false;
-    else if (['--site', '--cases', '--squish', '--assets', '--counts', '--only'].includes(name) && i + 1 < argv.length)
+    else if (['--site', '--cases', '--squish', '--assets', '--counts', '--only', '--open-faults'].includes(name) &&
+             i + 1 < argv.length)
       options[name.slice(2)] = argv[++i];
     else throw new Error(`unknown argument ${name} (see the head of ${path.relative('.', __filename)})`);
   }
@@ -121,7 +125,10 @@ async function replayReloadCase({ url, native }) {
 async function main() {
   const options = parseArguments(process.argv.slice(2));
   const native = new NativeSquish(options.squish, options.assets);
-  const cases = withoutRepeats(loadCases(options.cases)).filter((c) => !options.only || c.name.includes(options.only));
+  const openFault = options['open-faults'] ? new RegExp(options['open-faults']) : null;
+  const cases = withoutRepeats(loadCases(options.cases))
+    .filter((c) => !options.only || c.name.includes(options.only))
+    .map((c) => (c.runs && openFault?.test(c.name) ? { name: c.name, skipped: 'an open fault (scripts/test.sh)' } : c));
   const server = await serve(options.site);
   const url = `${server.url}?fixed-step`;
   const browser = await launch();
@@ -151,8 +158,9 @@ async function main() {
       console.log(`left out ${testCase.name}: ${testCase.skipped}`);
     for (const testCase of cases.filter((c) => c.runs))
       await attempt(testCase.name, () => replayCase(testCase, { browser, url }));
-    if (!options.only) await attempt('Reload.ConsentAndLevelSurviveAReloadAndABrowserRestart', () =>
-      replayReloadCase({ url, native }));
+    const reload = 'Reload.ConsentAndLevelSurviveAReloadAndABrowserRestart';
+    if (openFault?.test(reload)) console.log(`left out ${reload}: an open fault (scripts/test.sh)`);
+    else if (!options.only) await attempt(reload, () => replayReloadCase({ url, native }));
     if (options.budgets) await reportBudgets({ browser, server, url, native, phone: Phone, phonePage });
   } finally {
     await browser.close();
