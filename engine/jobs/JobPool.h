@@ -18,7 +18,7 @@ namespace engine {
 // no threads) simply runs every band itself.
 class JobPool : public Subsystem {
 public:
-    // Waking more threads than this costs more than a frame's bands gain.
+    // At most this many whatever the machine: every worker woken is one more for the join to wait on.
     static constexpr int MaxWorkers = 15;
     // The hardware threads this process may run on, less the caller's own, capped; none in the web build.
     static int DefaultWorkerCount();
