@@ -135,6 +135,22 @@ std::string ReadText(const std::filesystem::path& file, std::string& error) {
     return text.str();
 }
 
+// A single-channel texture of the image's coverage: its red channel, which its other channels repeat.
+unsigned UploadCoverage(const Texture& image) {
+    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(image.Width()) * image.Height());
+    for (std::size_t i = 0; i < coverage.size(); ++i) coverage[i] = image.Pixels()[i * 4];
+    unsigned texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.Width(), image.Height(), 0, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
 }  // namespace
 
 std::unique_ptr<BakedFontAtlas> BakedFontAtlas::Load(const std::filesystem::path& folder, std::string& error) {
@@ -181,19 +197,9 @@ std::unique_ptr<BakedFontAtlas> BakedFontAtlas::Load(const std::filesystem::path
         }
     }
 
-    // The red channel is the coverage; the image's other channels repeat it.
     atlas->width = file.imageWidth;
     atlas->height = file.imageHeight;
-    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(atlas->width) * atlas->height);
-    for (std::size_t i = 0; i < coverage.size(); ++i) coverage[i] = image->Pixels()[i * 4];
-    glGenTextures(1, &atlas->texture);
-    glBindTexture(GL_TEXTURE_2D, atlas->texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->width, atlas->height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    atlas->texture = UploadCoverage(*image);
     return atlas;
 }
 
