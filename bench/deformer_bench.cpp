@@ -152,6 +152,26 @@ void BM_DeformerResting_Baseline(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// What parallelism the run has at all: pure arithmetic in the deformer's band count on the default pool and on
+// none. On a shared machine the scheduler shares the cores between sessions, not threads, so this ratio, not
+// the core count, is what the pooled rows can reach in the same run.
+void ComputeOnPool(benchmark::State& state, std::optional<int> workers) {
+    engine::JobPool pool(workers.value_or(engine::JobPool::DefaultWorkerCount()));
+    std::vector<float> sums(1024);
+    const auto band = [&sums](std::size_t b) {
+        float sum = 0.0f;
+        for (int i = 0; i < 20000; ++i) sum += std::sqrt(static_cast<float>(i) + static_cast<float>(b));
+        sums[b] = sum;
+    };
+    for (auto _ : state) {
+        pool.Run(sums.size(), band);
+        benchmark::DoNotOptimize(sums.data());
+    }
+}
+
+void BM_ComputeOnPool(benchmark::State& state) { ComputeOnPool(state, std::nullopt); }
+void BM_ComputeOnPool_SingleThread(benchmark::State& state) { ComputeOnPool(state, 0); }
+
 // The memory roofline: copying as many bytes as a frame step reads and writes per vertex (rest, displaced and
 // velocity lanes, and the mesh's positions and normals, twelve bytes each; read and write where they change).
 constexpr std::size_t FrameBytesPerVertex = 12 * (1 + 2 + 2 + 1 + 2);
@@ -176,6 +196,8 @@ BENCHMARK(BM_DeformerFingers_SingleThread) SQUISH_FINGER_SIZES;
 BENCHMARK(BM_DeformerFingers_Baseline) SQUISH_FINGER_SIZES;
 BENCHMARK(BM_DeformerResting)->Arg(65536)->Arg(1048576)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeformerResting_Baseline)->Arg(65536)->Arg(1048576)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComputeOnPool)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeOnPool_SingleThread)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryCopyRoofline)->Arg(65536)->Arg(1048576)->Unit(benchmark::kMillisecond);
 
 #define SQUISH_DEFORMER_SIZES ->Arg(4096)->Arg(65536)->Arg(1048576)->Unit(benchmark::kMicrosecond)
