@@ -82,9 +82,9 @@ Lanes Offset(const Lanes& p, const Lanes& from) { return {p.x - from.x, p.y - fr
     return Gather(positions, laneIndices + word + 4 * half);
 }
 
-// Half a group: the normals of its four lanes from `half` on.
-void FourLanes(const float* positions, std::span<const std::uint32_t> words, const std::uint32_t* laneIndices,
-               std::size_t half, Vector3* out) {
+// Half a group: the face sums of its four lanes from `half` on.
+Lanes FaceSums(const float* positions, std::span<const std::uint32_t> words, const std::uint32_t* laneIndices,
+               std::size_t half) {
     const Lanes centre = LoadRow(positions, words[0], laneIndices, half);
     Lanes sum{Float4::Zero(), Float4::Zero(), Float4::Zero()};
     if (words.size() > 1) {
@@ -97,6 +97,10 @@ void FourLanes(const float* positions, std::span<const std::uint32_t> words, con
             previous = next;
         }
     }
+    return sum;
+}
+
+void StoreNormalized(const Lanes& sum, Vector3* out) {
     const Float4 length = Sqrt(sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
     // One division for the three axes; the product is within a rounding of dividing each.
     const Float4 inverse =
@@ -215,11 +219,20 @@ void NormalStencil::Compute(const Vector3* positions, Vector3* normals, std::siz
 void NormalStencil::FourWideGroups(const NormalStencil& stencil, const Vector3* positions, std::size_t firstGroup,
                                    std::size_t endGroup, Vector3* out) {
     const float* floats = &positions->x;
-    for (std::size_t g = firstGroup; g < endGroup; ++g, out += GroupVertices) {
-        const std::span<const std::uint32_t> words(stencil.rowWords.data() + stencil.groupRows[g],
-                                                   stencil.groupRows[g + 1] - stencil.groupRows[g]);
-        FourLanes(floats, words, stencil.laneIndices.data(), 0, out);
-        FourLanes(floats, words, stencil.laneIndices.data(), 1, out + 4);
+    // Sums of a batch of groups first, then their normalization: the square roots and divisions of neighbouring
+    // groups overlap instead of each ending its group's chain.
+    std::array<Lanes, 2 * NormalizeBatch> sums;
+    for (std::size_t batch = firstGroup; batch < endGroup; batch += NormalizeBatch) {
+        const std::size_t groups = std::min(NormalizeBatch, endGroup - batch);
+        for (std::size_t i = 0; i < groups; ++i) {
+            const std::size_t g = batch + i;
+            const std::span<const std::uint32_t> words(stencil.rowWords.data() + stencil.groupRows[g],
+                                                       stencil.groupRows[g + 1] - stencil.groupRows[g]);
+            sums[2 * i] = FaceSums(floats, words, stencil.laneIndices.data(), 0);
+            sums[2 * i + 1] = FaceSums(floats, words, stencil.laneIndices.data(), 1);
+        }
+        for (std::size_t i = 0; i < 2 * groups; ++i) StoreNormalized(sums[i], out + 4 * i);
+        out += groups * GroupVertices;
     }
 }
 

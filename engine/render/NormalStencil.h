@@ -48,6 +48,8 @@ public:
                  Width width) const;
 
 private:
+    // Groups whose sums are taken before any of them is normalized.
+    static constexpr std::size_t NormalizeBatch = 8;
     // Writes the normals of whole groups, GroupVertices normals a group, from `out` on.
     using GroupPass = void (*)(const NormalStencil& stencil, const Vector3* positions, std::size_t firstGroup,
                                std::size_t endGroup, Vector3* out);

@@ -4,6 +4,9 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+#include <array>
+
 #include "engine/math/Mathf.h"
 
 // Only the functions marked so use AVX2; everything else in the program stays runnable on any x86-64, and these
@@ -81,8 +84,8 @@ ENGINE_AVX2_INLINE void StoreHalf(const Lanes& n, int half, float* out) {
     _mm_store_ss(out + 11, _mm_movehl_ps(w, w));
 }
 
-ENGINE_AVX2 void EightLanes(const float* positions, std::span<const std::uint32_t> words,
-                            const std::uint32_t* laneIndices, Vector3* out) {
+ENGINE_AVX2_INLINE Lanes FaceSums(const float* positions, std::span<const std::uint32_t> words,
+                                  const std::uint32_t* laneIndices) {
     const Lanes centre = LoadRow(positions, words[0], laneIndices);
     Lanes sum{_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps()};
     if (words.size() > 1) {
@@ -95,6 +98,10 @@ ENGINE_AVX2 void EightLanes(const float* positions, std::span<const std::uint32_
             previous = next;
         }
     }
+    return sum;
+}
+
+ENGINE_AVX2_INLINE void StoreNormalized(const Lanes& sum, Vector3* out) {
     const __m256 squares = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(sum.x, sum.x), _mm256_mul_ps(sum.y, sum.y)),
                                          _mm256_mul_ps(sum.z, sum.z));
     const __m256 length = _mm256_sqrt_ps(squares);
@@ -110,10 +117,20 @@ ENGINE_AVX2 void EightLanes(const float* positions, std::span<const std::uint32_
 ENGINE_AVX2 void NormalStencil::EightWideGroups(const NormalStencil& stencil, const Vector3* positions,
                                                 std::size_t firstGroup, std::size_t endGroup, Vector3* out) {
     const float* floats = &positions->x;
-    for (std::size_t g = firstGroup; g < endGroup; ++g, out += GroupVertices)
-        EightLanes(floats,
-                   {stencil.rowWords.data() + stencil.groupRows[g], stencil.groupRows[g + 1] - stencil.groupRows[g]},
-                   stencil.laneIndices.data(), out);
+    // As the four-wide pass: a batch's sums, then their normalization.
+    std::array<Lanes, NormalizeBatch> sums;
+    for (std::size_t batch = firstGroup; batch < endGroup; batch += NormalizeBatch) {
+        const std::size_t groups = std::min(NormalizeBatch, endGroup - batch);
+        for (std::size_t i = 0; i < groups; ++i) {
+            const std::size_t g = batch + i;
+            sums[i] = FaceSums(
+                floats,
+                {stencil.rowWords.data() + stencil.groupRows[g], stencil.groupRows[g + 1] - stencil.groupRows[g]},
+                stencil.laneIndices.data());
+        }
+        for (std::size_t i = 0; i < groups; ++i) StoreNormalized(sums[i], out + GroupVertices * i);
+        out += groups * GroupVertices;
+    }
 }
 
 }  // namespace engine
