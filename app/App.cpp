@@ -228,7 +228,8 @@ int App::Close(Session& session, bool scriptFailed) {
 
 #ifdef __EMSCRIPTEN__
 // The browser calls for each frame once this has returned; the frames hold the session until the run ends (a
-// quit, the frames or seconds asked for), and the page stays as the last frame left it.
+// quit, the frames or seconds asked for). A page can't close itself, so it says over its last frame that the
+// toy has ended, rather than standing there as if it still ran.
 int App::RunInBrowser(std::shared_ptr<Session> session) {
     try {
         session->backend =
@@ -241,6 +242,7 @@ int App::RunInBrowser(std::shared_ptr<Session> session) {
         const RunLoop::Status status = ShownFrame(*session->backend, *session->loop, exporter, elapsed);
         if (status == RunLoop::Status::Running) return true;
         Close(*session, status == RunLoop::Status::ScriptFailed);
+        std::fputs("squish: the toy has ended; reload the page to play again\n", stderr);
         return false;
     });
     return ExitOk;
