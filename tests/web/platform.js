@@ -1,7 +1,7 @@
 'use strict';
 // The page's platform pieces in headless Chromium (a phone screen with touch): the canvas's drawing buffer
-// follows its CSS size times the device pixel ratio through rotations and ratio changes, and a WebGL context
-// the browser takes away and gives back is drawn in again. Waits are for the page to get there, bounded only
+// follows its CSS size times the device pixel ratio through rotations and ratio changes, a WebGL context the
+// browser takes away and gives back is drawn in again, and a finger held while the page is hidden is let go. Waits are for the page to get there, bounded only
 // so a page that never does fails rather than hangs.
 //
 //   node tests/web/platform.js --site build/web
@@ -92,6 +92,43 @@ async function restoredContextDrawsAgain(page) {
   }
 }
 
+const state = (page) => page.evaluate(() => JSON.parse(window.squish.state()));
+
+async function touch(session, type, points) {
+  await session.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+}
+
+// A page that goes out of sight never hears of the fingers on it again, as a phone app switched away doesn't:
+// the held finger must end there, not squish on when the page comes back.
+async function hiddenPageLetsGoOfItsFinger(browser, page) {
+  const session = await page.createCDPSession();
+  await page.waitForFunction(() => window.squish && window.squish.ready, Wait);
+  const accept = await page.evaluate(() => window.squish.controlCentre('OnAcceptedPolicy'));
+  if (accept) {
+    await touch(session, 'touchStart', [{ ...accept, id: 1 }]);
+    await touch(session, 'touchEnd', []);
+    await page.waitForFunction(() => window.squish.controlCentre('OnAcceptedPolicy') === null, Wait);
+  }
+  const viewport = page.viewport();
+  const slime = { x: viewport.width / 2, y: viewport.height * 0.45 };
+  await touch(session, 'touchStart', [{ ...slime, id: 2 }]);
+  await touch(session, 'touchMove', [{ x: slime.x + 20, y: slime.y, id: 2 }]);
+  await page.waitForFunction(() => JSON.parse(window.squish.state()).sound.voices.length === 1, Wait);
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.hidden, Wait);
+  await page.bringToFront();
+  await other.close();
+  try {
+    await page.waitForFunction(() => JSON.parse(window.squish.state()).sound.voices.length === 0, Wait);
+    return [];
+  } catch (error) {
+    return [`the finger held while the page was hidden still squishes: voices ${JSON.stringify((await state(page)).sound.voices)}`];
+  } finally {
+    await touch(session, 'touchEnd', []);
+  }
+}
+
 async function main() {
   const site = await serve(siteFolder(process.argv.slice(2)));
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
@@ -108,6 +145,7 @@ async function main() {
     await page.goto(site.url);
     for (const layout of Layouts) results.push([`canvas follows ${JSON.stringify(layout)}`, await canvasFollows(page, layout)]);
     results.push(['a restored context draws again', await restoredContextDrawsAgain(page)]);
+    results.push(['a hidden page lets go of its finger', await hiddenPageLetsGoOfItsFinger(browser, page)]);
     results.push(['no page errors', pageErrors]);
   } finally {
     await browser.close();
