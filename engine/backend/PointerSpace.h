@@ -19,6 +19,13 @@ struct PointerSpace {
         const float scaleY = static_cast<float>(pixelHeight) / static_cast<float>(height);
         return {(x + 0.5f) * scaleX, static_cast<float>(pixelHeight) - (y + 0.5f) * scaleY};
     }
+    // A position measured continuously in window units (a browser's touches, in fractions of a CSS pixel), not
+    // naming a pixel.
+    Vector2 FromContinuous(float x, float y) const {
+        const float scaleX = static_cast<float>(pixelWidth) / static_cast<float>(width);
+        const float scaleY = static_cast<float>(pixelHeight) / static_cast<float>(height);
+        return {x * scaleX, static_cast<float>(pixelHeight) - y * scaleY};
+    }
 };
 
 }  // namespace engine

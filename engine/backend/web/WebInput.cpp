@@ -1,5 +1,7 @@
 #include "engine/backend/web/WebInput.h"
 
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <optional>
@@ -31,11 +33,36 @@ std::optional<KeyCode> KeyOf(const EmscriptenKeyboardEvent& key) {
 
 }  // namespace
 
+// The canvas's touches are listened for here rather than through html5.h, which rounds their positions to whole
+// CSS pixels: three device pixels at a phone's pixel ratio, so a slow drag would sit still for frames at a time.
+// Handled touches keep the browser from scrolling, zooming or making mouse events of them.
+EM_JS(void, ListenForTouches, (void* input), {
+    var canvas = document.querySelector("#canvas");
+    var changes = {touchstart : 0, touchmove : 1, touchend : 2, touchcancel : 3};
+    Module.squishTouchListener = function(event) {
+        event.preventDefault();
+        var box = canvas.getBoundingClientRect();
+        for (var i = 0; i < event.changedTouches.length; ++i) {
+            var touch = event.changedTouches[i];
+            _squish_web_touch(input, changes[event.type], touch.identifier, touch.clientX - box.left,
+                              touch.clientY - box.top);
+        }
+    };
+    for (var type in changes) canvas.addEventListener(type, Module.squishTouchListener, {passive : false});
+});
+
+EM_JS(void, StopListeningForTouches, (), {
+    var canvas = document.querySelector("#canvas");
+    for (var type of["touchstart", "touchmove", "touchend", "touchcancel"])
+        canvas.removeEventListener(type, Module.squishTouchListener);
+});
+
+extern "C" EMSCRIPTEN_KEEPALIVE void squish_web_touch(void* input, int change, double identifier, double x, double y) {
+    static_cast<WebInput*>(input)->OnTouch(static_cast<WebInput::TouchChange>(change), identifier, x, y);
+}
+
 WebInput::WebInput(World& world) : world(world) {
-    emscripten_set_touchstart_callback(Canvas, this, EM_TRUE, &WebInput::OnTouch);
-    emscripten_set_touchmove_callback(Canvas, this, EM_TRUE, &WebInput::OnTouch);
-    emscripten_set_touchend_callback(Canvas, this, EM_TRUE, &WebInput::OnTouch);
-    emscripten_set_touchcancel_callback(Canvas, this, EM_TRUE, &WebInput::OnTouch);
+    ListenForTouches(this);
     emscripten_set_mousedown_callback(Canvas, this, EM_TRUE, &WebInput::OnMouse);
     emscripten_set_mousemove_callback(Canvas, this, EM_TRUE, &WebInput::OnMouse);
     emscripten_set_mouseup_callback(Canvas, this, EM_TRUE, &WebInput::OnMouse);
@@ -49,10 +76,7 @@ WebInput::WebInput(World& world) : world(world) {
 }
 
 WebInput::~WebInput() {
-    emscripten_set_touchstart_callback(Canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(Canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(Canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(Canvas, nullptr, EM_TRUE, nullptr);
+    StopListeningForTouches();
     emscripten_set_mousedown_callback(Canvas, nullptr, EM_TRUE, nullptr);
     emscripten_set_mousemove_callback(Canvas, nullptr, EM_TRUE, nullptr);
     emscripten_set_mouseup_callback(Canvas, nullptr, EM_TRUE, nullptr);
@@ -63,34 +87,21 @@ WebInput::~WebInput() {
 
 void WebInput::Flush() { tracker.Flush(world.GetInput()); }
 
-// Only the fingers that changed are news; the event lists every finger on the screen. Handled touches keep the
-// browser from scrolling, zooming or making up mouse events from them. The browser cancels a gesture as a whole
-// (the system took the touches), so a cancel ends every finger.
-int WebInput::OnTouch(int eventType, const EmscriptenTouchEvent* event, void* self) {
-    WebInput& input = *static_cast<WebInput*>(self);
-    if (eventType == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-        input.tracker.CancelAll();
-        return EM_TRUE;
+// The browser cancels a gesture as a whole (the system took the touches), so a cancel ends every finger.
+void WebInput::OnTouch(TouchChange change, double identifier, double x, double y) {
+    if (change == TouchChange::Canceled) {
+        tracker.CancelAll();
+        return;
     }
-    for (int i = 0; i < event->numTouches; ++i) {
-        const EmscriptenTouchPoint& finger = event->touches[i];
-        if (!finger.isChanged) continue;
-        const TouchTracker::Source source{TouchScreen, static_cast<std::int64_t>(finger.identifier)};
-        const Vector2 at =
-            input.space.FromWindow(static_cast<float>(finger.targetX), static_cast<float>(finger.targetY));
-        switch (eventType) {
-            case EMSCRIPTEN_EVENT_TOUCHSTART:
-                input.tracker.Press(source, at);
-                break;
-            case EMSCRIPTEN_EVENT_TOUCHMOVE:
-                input.tracker.Move(source, at);
-                break;
-            default:
-                input.tracker.Release(source, at);
-                break;
-        }
+    const TouchTracker::Source source{TouchScreen, static_cast<std::int64_t>(identifier)};
+    const Vector2 at = space.FromContinuous(static_cast<float>(x), static_cast<float>(y));
+    if (change == TouchChange::Began) {
+        tracker.Press(source, at);
+    } else if (change == TouchChange::Moved) {
+        tracker.Move(source, at);
+    } else {
+        tracker.Release(source, at);
     }
-    return EM_TRUE;
 }
 
 int WebInput::OnMouse(int eventType, const EmscriptenMouseEvent* event, void* self) {

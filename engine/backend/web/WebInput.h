@@ -3,7 +3,6 @@
 #include "engine/backend/PointerSpace.h"
 #include "engine/backend/TouchTracker.h"
 
-struct EmscriptenTouchEvent;
 struct EmscriptenMouseEvent;
 struct EmscriptenKeyboardEvent;
 struct EmscriptenVisibilityChangeEvent;
@@ -14,11 +13,11 @@ namespace engine {
 class World;
 
 // The page's events, delivered to a world as EventPump delivers SDL's: the canvas's touches (each finger by
-// its identifier) and its left mouse button become touches through the same TouchTracker, positions in pixels
-// with the origin at the bottom left; Escape, S, Tab and Shift+Tab, Enter, Space, Left and Right become key
-// presses; a hidden page puts the application in the background until it shows again. The browser calls in
-// between frames; Flush hands the frame's touches over, current from the next frame on as on the desktop.
-// Listens from construction to destruction; only one exists at a time.
+// its identifier, at the fractions of a CSS pixel the browser reports) and its left mouse button become touches
+// through the same TouchTracker, positions in pixels with the origin at the bottom left; Escape, S, Tab and Shift+Tab,
+// Enter, Space, Left and Right become key presses; a hidden page puts the application in the background until it shows
+// again. The browser calls in between frames; Flush hands the frame's touches over, current from the next frame on as
+// on the desktop. Listens from construction to destruction; only one exists at a time.
 class WebInput {
 public:
     explicit WebInput(World& world);
@@ -29,8 +28,11 @@ public:
     void SetSpace(const PointerSpace& value) { space = value; }
     void Flush();
 
+    enum class TouchChange { Began, Moved, Ended, Canceled };
+    // One finger's change, as the page's touch listeners report it: CSS pixels from the canvas's top left.
+    void OnTouch(TouchChange change, double identifier, double x, double y);
+
 private:
-    static int OnTouch(int eventType, const EmscriptenTouchEvent* event, void* self);
     static int OnMouse(int eventType, const EmscriptenMouseEvent* event, void* self);
     static int OnKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);
     static int OnVisibility(int eventType, const EmscriptenVisibilityChangeEvent* event, void* self);
