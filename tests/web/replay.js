@@ -252,4 +252,4 @@ class PageReplay {
   }
 }
 
-module.exports = { PageReplay, StepError, TouchScreen, Keyboard };
+module.exports = { PageReplay };
