@@ -107,12 +107,9 @@ web_page() {
 # The browser end-to-end tests (tests/web/e2e.js): the native end-to-end tests run again with SQUISH_RUN_EXPORT,
 # which writes each install's runs to a folder, and headless Chromium replays them in the page (the web-unit
 # stage's build) as real touches and keys, comparing each run's state with the native one. Prints the budgets.
-# Left out, as open faults of the page: the slow drags, whose squishing time comes out short because the page
-# reads touches in whole CSS pixels (html5.h's integer coordinates: three device pixels a step at pixel ratio
-# 3, so some frames see no movement); and the cases of a second launch, since the page keeps no preferences
+# Left out, as an open fault of the page: the cases of a second launch, since the page keeps no preferences
 # across a reload yet.
-web_e2e_open_faults='^(Faults\.SquishingTimeSinceTheLastLevel|Squishing\.(ThreeSecondsOfDragging|SoundOffMutes)'
-web_e2e_open_faults+='|LaunchFlow\.(RateLink|RatePopup|SettingsTogglesPersist|TheReducedMotionSwitch)'
+web_e2e_open_faults='^(LaunchFlow\.(RateLink|RatePopup|SettingsTogglesPersist|TheReducedMotionSwitch)'
 web_e2e_open_faults+='|UserSlimes\.(KeptSlimesAndThePick|WithTheSwitchOff)|Reload\.)'
 web_e2e() {
   scripts/web.sh --build

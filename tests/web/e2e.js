@@ -83,8 +83,7 @@ async function replayCase(testCase, { browser, url }) {
 async function replayReloadCase({ url, native }) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'squish-profile-'));
   const steps = [{ at: 0.5, tap: 'OnAcceptedPolicy' }];
-  // Back and forth over the slime: twenty-odd seconds of squishing reach level 2. The finger moves more than a
-  // CSS pixel a frame, so the page's touch resolution can't decide whether a frame squishes.
+  // Back and forth over the slime: twenty-odd seconds of squishing reach level 2.
   for (let i = 0; i < 16; i += 1) {
     const [from, to] = i % 2 === 0 ? [0.3, 0.7] : [0.7, 0.3];
     steps.push({ at: 1 + 1.6 * i, drag: { finger: 0, from: [from, 0.55], to: [to, 0.55], seconds: 1.5 } });
