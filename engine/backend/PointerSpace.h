@@ -14,11 +14,7 @@ struct PointerSpace {
 
     // Window units count rows from the top and name a pixel, taken at its centre; touches are pixels from
     // the bottom left.
-    Vector2 FromWindow(float x, float y) const {
-        const float scaleX = static_cast<float>(pixelWidth) / static_cast<float>(width);
-        const float scaleY = static_cast<float>(pixelHeight) / static_cast<float>(height);
-        return {(x + 0.5f) * scaleX, static_cast<float>(pixelHeight) - (y + 0.5f) * scaleY};
-    }
+    Vector2 FromWindow(float x, float y) const { return FromContinuous(x + 0.5f, y + 0.5f); }
     // A position measured continuously in window units (a browser's touches, in fractions of a CSS pixel), not
     // naming a pixel.
     Vector2 FromContinuous(float x, float y) const {

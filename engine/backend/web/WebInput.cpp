@@ -35,7 +35,8 @@ std::optional<KeyCode> KeyOf(const EmscriptenKeyboardEvent& key) {
 
 // The canvas's touches are listened for here rather than through html5.h, which rounds their positions to whole
 // CSS pixels: three device pixels at a phone's pixel ratio, so a slow drag would sit still for frames at a time.
-// Handled touches keep the browser from scrolling, zooming or making mouse events of them.
+// Handled touches keep the browser from scrolling, zooming or making mouse events of them. A browser that
+// measures no force gives 0, which the touch tracker takes for no reading.
 EM_JS(void, ListenForTouches, (void* input), {
     var canvas = document.querySelector("#canvas");
     var changes = {touchstart : 0, touchmove : 1, touchend : 2, touchcancel : 3};
@@ -45,7 +46,7 @@ EM_JS(void, ListenForTouches, (void* input), {
         for (var i = 0; i < event.changedTouches.length; ++i) {
             var touch = event.changedTouches[i];
             _squish_web_touch(input, changes[event.type], touch.identifier, touch.clientX - box.left,
-                              touch.clientY - box.top);
+                              touch.clientY - box.top, touch.force || 0);
         }
     };
     for (var type in changes) canvas.addEventListener(type, Module.squishTouchListener, {passive : false});
@@ -57,8 +58,9 @@ EM_JS(void, StopListeningForTouches, (), {
         canvas.removeEventListener(type, Module.squishTouchListener);
 });
 
-extern "C" EMSCRIPTEN_KEEPALIVE void squish_web_touch(void* input, int change, double identifier, double x, double y) {
-    static_cast<WebInput*>(input)->OnTouch(static_cast<WebInput::TouchChange>(change), identifier, x, y);
+extern "C" EMSCRIPTEN_KEEPALIVE void squish_web_touch(void* input, int change, double identifier, double x, double y,
+                                                      double force) {
+    static_cast<WebInput*>(input)->OnTouch(static_cast<WebInput::TouchChange>(change), identifier, x, y, force);
 }
 
 WebInput::WebInput(World& world) : world(world) {
@@ -88,17 +90,18 @@ WebInput::~WebInput() {
 void WebInput::Flush() { tracker.Flush(world.GetInput()); }
 
 // The browser cancels a gesture as a whole (the system took the touches), so a cancel ends every finger.
-void WebInput::OnTouch(TouchChange change, double identifier, double x, double y) {
+void WebInput::OnTouch(TouchChange change, double identifier, double x, double y, double force) {
     if (change == TouchChange::Canceled) {
         tracker.CancelAll();
         return;
     }
     const TouchTracker::Source source{TouchScreen, static_cast<std::int64_t>(identifier)};
     const Vector2 at = space.FromContinuous(static_cast<float>(x), static_cast<float>(y));
+    const auto pressure = static_cast<float>(force);
     if (change == TouchChange::Began) {
-        tracker.Press(source, at);
+        tracker.Press(source, at, pressure);
     } else if (change == TouchChange::Moved) {
-        tracker.Move(source, at);
+        tracker.Move(source, at, pressure);
     } else {
         tracker.Release(source, at);
     }

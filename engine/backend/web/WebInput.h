@@ -29,8 +29,9 @@ public:
     void Flush();
 
     enum class TouchChange { Began, Moved, Ended, Canceled };
-    // One finger's change, as the page's touch listeners report it: CSS pixels from the canvas's top left.
-    void OnTouch(TouchChange change, double identifier, double x, double y);
+    // One finger's change, as the page's touch listeners report it: CSS pixels from the canvas's top left, and
+    // the force the browser measured (0 for none).
+    void OnTouch(TouchChange change, double identifier, double x, double y, double force);
 
 private:
     static int OnMouse(int eventType, const EmscriptenMouseEvent* event, void* self);
