@@ -33,9 +33,11 @@ class TouchScreen {
     this.fingers = new Map();
   }
 
+  // A script's touch without a pressure is one the device measures none for: force 0 (the protocol's default
+  // is a full press).
   point(finger) {
     const { x, y, force } = this.fingers.get(finger);
-    return force === undefined ? { id: finger, x, y } : { id: finger, x, y, force };
+    return { id: finger, x, y, force: force ?? 0 };
   }
 
   all() {
