@@ -76,16 +76,14 @@ suite() {
 
 # The engine's and the game's suites built with emscripten and run under node, which keeps the code within
 # what the web toolchain's standard library offers. The SQLite the build compiles comes from an npm package.
-# Left out under node: the store tests that need fork, the two that start the desktop's URL opener, the
-# tests of work on other threads (the web build has one thread, and those pieces have no serial path yet),
-# and the deformer's match against plain arithmetic, which its wasm SIMD build misses by far more than the
-# tolerance (an open fault).
+# Left out under node: the store tests that need fork, the two that start the desktop's URL opener, and the
+# tests that are about another thread itself (the mixer rendering off the main thread, the stoppable worker,
+# the main-thread queue taking work from other threads, normals computed on several threads at once), which
+# can't exist in the one-threaded web build. The analytics check and its controller run their tests on the
+# serial path there (a main-thread timer), and the queue's timer tests stand for its thread tests.
 web_unit_skipped='^(Preferences\.AKilledWriter|UserSlimeKeeper\.AKilledSave|ApplicationTest\.(DesktopHandsWebAddresses|MissingOpenerIsLogged)'
 web_unit_skipped+='|AudioMixer\.RendersOnAnotherThread|StoppableWorker\.'
 web_unit_skipped+='|MainThreadQueue\.(WorkPostedFromOtherThreads|WaitingForPendingWorkSeesItsResultPosted)'
-web_unit_skipped+='|AnalyticsTest\.(DependencyCheckReportsOnAWorkerThread|AWorldThatGoesAbandons)'
-web_unit_skipped+='|AnalyticsControllerTest\.(ScreensBeforeConsent|SelectionsAndLevels|FailedCheckIsLogged'
-web_unit_skipped+='|SwitchingOffAndOnAgain|CompletionTouchesTheList|ACompletionArrivingAfter)'
 web_unit_skipped+='|Mesh\.NormalsInDisjointRangesRunAtOnceOnSeveralThreads)'
 web_unit() {
   [[ -f node_modules/better-sqlite3/deps/sqlite3/sqlite3.c ]] || npm ci --ignore-scripts --no-audit --no-fund

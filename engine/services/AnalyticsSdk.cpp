@@ -20,6 +20,23 @@ AnalyticsSdk::~AnalyticsSdk() {
 }
 
 void AnalyticsSdk::CheckAndFixDependenciesAsync(CheckCompleted onCompleted) {
+    if (checkPath == CheckPath::MainThreadTimer) {
+        StartOnTimer(std::move(onCompleted));
+    } else {
+        StartOnWorker(std::move(onCompleted));
+    }
+}
+
+void AnalyticsSdk::StartOnTimer(CheckCompleted onCompleted) {
+    timedChecks.push_back(
+        queue.RunAfter(checkDelay, [this, status = dependencyStatus, onCompleted = std::move(onCompleted)] {
+            if (ResultsHeld()) return false;
+            Report(status, onCompleted);
+            return true;
+        }));
+}
+
+void AnalyticsSdk::StartOnWorker(CheckCompleted onCompleted) {
     // Taken here rather than on the thread, so there is no moment when the check is under way unmarked.
     MainThreadQueue::WorkToken token = queue.BeginWork();
     checks.push_back(std::make_unique<StoppableWorker>(
@@ -33,6 +50,10 @@ void AnalyticsSdk::CheckAndFixDependenciesAsync(CheckCompleted onCompleted) {
 void AnalyticsSdk::RunCheck(const StopSignal& stop, DependencyStatus status, std::chrono::milliseconds delay,
                             const CheckCompleted& onCompleted) {
     if (!stop.SleepFor(delay) || !WaitWhileHeld(stop)) return;
+    Report(status, onCompleted);
+}
+
+void AnalyticsSdk::Report(DependencyStatus status, const CheckCompleted& onCompleted) {
     queue.Post([this, status] { RecordCheck(status); });
     if (onCompleted) onCompleted(status);
 }
@@ -49,6 +70,11 @@ bool AnalyticsSdk::WaitWhileHeld(const StopSignal& stop) {
     std::unique_lock lock(holdMutex);
     holdReleased.wait(lock, [this] { return !held; });
     return !stop.StopRequested();
+}
+
+bool AnalyticsSdk::ResultsHeld() {
+    std::lock_guard lock(holdMutex);
+    return held;
 }
 
 void AnalyticsSdk::RecordCheck(DependencyStatus status) {

@@ -12,6 +12,7 @@
 #include "engine/services/AnalyticsSdk.h"
 #include "engine/services/Application.h"
 #include "engine/services/EngineAnalytics.h"
+#include "tests/support/CheckPaths.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
@@ -65,7 +66,11 @@ TEST_F(AnalyticsTest, AcceptedCallsAreWrittenInTheFileFormat) {
     EXPECT_EQ(folder.ReadLines("analytics.jsonl"), expected);
 }
 
-TEST_F(AnalyticsTest, DependencyCheckReportsOnAWorkerThreadAndIsRecordedThroughTheMainThreadQueue) {
+// On its worker thread, or on the main thread's timer where the build has one thread: either way the result
+// waits for the main-thread queue.
+class DependencyCheck : public ::testing::TestWithParam<engine::CheckPath> {};
+
+TEST_P(DependencyCheck, ReportsOnItsPathAndIsRecordedThroughTheMainThreadQueue) {
     struct Case {
         DependencyStatus status;
         const char* line;
@@ -76,8 +81,9 @@ TEST_F(AnalyticsTest, DependencyCheckReportsOnAWorkerThreadAndIsRecordedThroughT
                R"({"service":"sdk","call":"dependency_check","status":"unavailable"})"}}) {
         engine::World checked;
         AnalyticsSdk& checkedSdk = checked.Get<AnalyticsSdk>();
+        checkedSdk.SetCheckPath(GetParam());
         checkedSdk.SetDependencyStatus(c.status);
-        std::atomic<bool> onMainThread{true};
+        std::atomic<bool> onMainThread{false};
         std::optional<DependencyStatus> reported;
         const std::thread::id mainThread = std::this_thread::get_id();
 
@@ -88,24 +94,54 @@ TEST_F(AnalyticsTest, DependencyCheckReportsOnAWorkerThreadAndIsRecordedThroughT
         EXPECT_TRUE(checked.GetMainThreadQueue().HasPendingWork());
         ASSERT_TRUE(checked.GetMainThreadQueue().WaitForPendingWork(5s));
         EXPECT_TRUE(checked.Get<engine::AnalyticsLog>().Lines().empty()) << "recorded before the queue ran";
+        EXPECT_FALSE(reported) << "reported before the queue ran";
 
         checked.RunFrame(1.0f / 60.0f);
-        EXPECT_FALSE(onMainThread);
+        EXPECT_EQ(onMainThread, GetParam() == engine::CheckPath::MainThreadTimer);
         EXPECT_EQ(reported, c.status);
         EXPECT_EQ(checked.Get<engine::AnalyticsLog>().Lines(), std::vector<std::string>{c.line});
     }
 }
 
-TEST_F(AnalyticsTest, AWorldThatGoesAbandonsAPendingCheckAtOnce) {
+TEST_P(DependencyCheck, AWorldThatGoesAbandonsAPendingCheckAtOnce) {
     // Were the check waited for instead, the world would go only after the delay, with the callback called.
     std::atomic<bool> called{false};
     {
         engine::World shortLived;
         AnalyticsSdk& pending = shortLived.Get<AnalyticsSdk>();
+        pending.SetCheckPath(GetParam());
         pending.SetCheckDelay(60s);
         pending.CheckAndFixDependenciesAsync([&](DependencyStatus) { called = true; });
+        shortLived.RunFrame(1.0f / 60.0f);
     }
     EXPECT_FALSE(called);
 }
+
+// The frame loop alone runs a timed check only once its delay has passed; a held result waits for its release.
+TEST(DependencyCheckOnTheTimer, WaitsOutItsDelayAndAHold) {
+    engine::World world;
+    AnalyticsSdk& sdk = world.Get<AnalyticsSdk>();
+    sdk.SetCheckPath(engine::CheckPath::MainThreadTimer);
+    sdk.SetCheckDelay(60s);
+    bool called = false;
+    sdk.CheckAndFixDependenciesAsync([&](DependencyStatus) { called = true; });
+    for (int frame = 0; frame < 3; ++frame) world.RunFrame(1.0f / 60.0f);
+    EXPECT_FALSE(called) << "a minute had not passed";
+
+    sdk.SetCheckDelay(0s);
+    sdk.HoldResults(true);
+    bool heldCalled = false;
+    sdk.CheckAndFixDependenciesAsync([&](DependencyStatus) { heldCalled = true; });
+    world.RunFrame(1.0f / 60.0f);
+    EXPECT_FALSE(heldCalled);
+    sdk.HoldResults(false);
+    world.RunFrame(1.0f / 60.0f);
+    EXPECT_TRUE(heldCalled);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(world.GetMainThreadQueue().HasPendingWork()) << "the minute-long check is still under way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DependencyCheck, ::testing::ValuesIn(squish::testing::CheckPathsOfThisBuild()),
+                         squish::testing::CheckPathTestName);
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/core/GameEventsSystem.h"
 #include "game/flow/GameController.h"
 #include "game/services/AnalyticsController.h"
+#include "tests/support/CheckPaths.h"
 #include "tests/support/ScopedPreferences.h"
 #include "tests/support/TestWorld.h"
 
@@ -42,7 +43,8 @@ std::vector<std::string> ScreenLines(const std::string& name) {
             R"({"service":"sdk","call":"event","name":"current_screen","params":{"screen":")" + name + R"("}})"};
 }
 
-class AnalyticsControllerTest : public ::testing::Test {
+// Every case on each path the dependency check has in this build (see CheckPaths.h).
+class AnalyticsControllerTest : public ::testing::TestWithParam<engine::CheckPath> {
 protected:
     // A launch of the main scene with the analytics flag as stored by earlier launches.
     void Launch(bool storedFlag, engine::DependencyStatus status = engine::DependencyStatus::Available) {
@@ -50,6 +52,7 @@ protected:
         catalogue.slimes = {Entry("ice", "slime_ice"), Entry("plain", "")};
         test.World().Get<engine::AnalyticsSdk>().SetDependencyStatus(status);
         test.World().Get<engine::AnalyticsSdk>().SetCheckDelay(5ms);
+        test.World().Get<engine::AnalyticsSdk>().SetCheckPath(GetParam());
         test.Load([this](engine::World& world) {
             world.CreateGameObject("GameController").AddComponent<GameController>().slimes = &catalogue;
             engine::GameObject& settings = world.CreateGameObject("AnalyticsToggle");
@@ -74,7 +77,8 @@ protected:
         GameEventsSystem<ProgressSystemValues, int>::Instance().Raise(ProgressSystemValues::CurrentLevel, level);
     }
 
-    // The check's thread posts its result; the next frame's main-thread queue delivers it.
+    // The check posts its result (from its thread, or from its timer, which the wait runs); the next frame's
+    // main-thread queue delivers it.
     void LandDependencyCheck() {
         ASSERT_TRUE(test.World().GetMainThreadQueue().WaitForPendingWork(5s));
         test.Step();
@@ -100,7 +104,7 @@ protected:
     std::size_t logged = 0;
 };
 
-TEST_F(AnalyticsControllerTest, ScreensBeforeConsentAreKeptAndSentInOrderOnceTheSdkIsReady) {
+TEST_P(AnalyticsControllerTest, ScreensBeforeConsentAreKeptAndSentInOrderOnceTheSdkIsReady) {
     Launch(false);
     for (const char* name : {"Policy", "Settings", "", "SlimesShowcase", "Settings"}) Screen(name);
     EXPECT_EQ(controller->eventsBeforeAnalyticsEnabled,
@@ -127,7 +131,7 @@ TEST_F(AnalyticsControllerTest, ScreensBeforeConsentAreKeptAndSentInOrderOnceThe
     EXPECT_TRUE(controller->eventsBeforeAnalyticsEnabled.empty());
 }
 
-TEST_F(AnalyticsControllerTest, RefusedConsentChangesNothing) {
+TEST_P(AnalyticsControllerTest, RefusedConsentChangesNothing) {
     Launch(false);
     Consent(false);
     EXPECT_FALSE(test.World().GetMainThreadQueue().HasPendingWork());
@@ -138,7 +142,7 @@ TEST_F(AnalyticsControllerTest, RefusedConsentChangesNothing) {
     EXPECT_FALSE(Data::GetBool(GameDataKeys::IsAnalyticsEnabled));
 }
 
-TEST_F(AnalyticsControllerTest, SelectionsAndLevelsReachTheEngineServiceAndTheSdkOnlyOnceReady) {
+TEST_P(AnalyticsControllerTest, SelectionsAndLevelsReachTheEngineServiceAndTheSdkOnlyOnceReady) {
     Launch(true);
     Select("ice");
     Level(2);
@@ -166,7 +170,7 @@ TEST_F(AnalyticsControllerTest, SelectionsAndLevelsReachTheEngineServiceAndTheSd
     EXPECT_TRUE(NewLines().empty()) << "slimes without a localization key send nothing";
 }
 
-TEST_F(AnalyticsControllerTest, BeforeConsentTheEngineServiceIsOffAndTheSdkUntouched) {
+TEST_P(AnalyticsControllerTest, BeforeConsentTheEngineServiceIsOffAndTheSdkUntouched) {
     Launch(false);
     EXPECT_FALSE(toggle->GetBool("isSoundEnabled"));
     Select("ice");
@@ -176,7 +180,7 @@ TEST_F(AnalyticsControllerTest, BeforeConsentTheEngineServiceIsOffAndTheSdkUntou
     EXPECT_FALSE(test.World().Get<engine::AnalyticsSdk>().CollectionEnabled());
 }
 
-TEST_F(AnalyticsControllerTest, FailedCheckIsLoggedWithItsStatusAndTheSdkIsNeverCalled) {
+TEST_P(AnalyticsControllerTest, FailedCheckIsLoggedWithItsStatusAndTheSdkIsNeverCalled) {
     Launch(true, engine::DependencyStatus::Unavailable);
     Screen("Settings");
     ConsentAndLand();
@@ -196,7 +200,7 @@ TEST_F(AnalyticsControllerTest, FailedCheckIsLoggedWithItsStatusAndTheSdkIsNever
     EXPECT_FALSE(controller->isAnalyticsSdkReady);
 }
 
-TEST_F(AnalyticsControllerTest, SwitchingOffAndOnAgainRestoresBothServicesAndTheStoredFlag) {
+TEST_P(AnalyticsControllerTest, SwitchingOffAndOnAgainRestoresBothServicesAndTheStoredFlag) {
     Launch(true);
     EXPECT_TRUE(toggle->GetBool("isSoundEnabled"));
     ConsentAndLand();
@@ -220,7 +224,7 @@ TEST_F(AnalyticsControllerTest, SwitchingOffAndOnAgainRestoresBothServicesAndThe
 }
 
 // Run under ThreadSanitizer too: the main thread keeps changing the list while the check runs on its thread.
-TEST_F(AnalyticsControllerTest, CompletionTouchesTheListOnlyOnTheMainThread) {
+TEST_P(AnalyticsControllerTest, CompletionTouchesTheListOnlyOnTheMainThread) {
     Launch(false);
     test.World().Get<engine::AnalyticsSdk>().SetCheckDelay(0ms);
     Consent(true);
@@ -242,7 +246,7 @@ TEST_F(AnalyticsControllerTest, CompletionTouchesTheListOnlyOnTheMainThread) {
     EXPECT_EQ(lines.back(), ScreenLines(expected.back())[1]);
 }
 
-TEST_F(AnalyticsControllerTest, ACompletionArrivingAfterTheControllerWentIsDropped) {
+TEST_P(AnalyticsControllerTest, ACompletionArrivingAfterTheControllerWentIsDropped) {
     Launch(false);
     engine::AnalyticsSdk& sdk = test.World().Get<engine::AnalyticsSdk>();
     sdk.HoldResults(true);
@@ -256,5 +260,8 @@ TEST_F(AnalyticsControllerTest, ACompletionArrivingAfterTheControllerWentIsDropp
     Level(2);
     EXPECT_TRUE(NewLines().empty()) << "the gone controller left no handlers behind";
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, AnalyticsControllerTest, ::testing::ValuesIn(squish::testing::CheckPathsOfThisBuild()),
+                         squish::testing::CheckPathTestName);
 
 }  // namespace
