@@ -14,12 +14,15 @@ target_link_options(squish PRIVATE -Oz -sENVIRONMENT=web
   # keeps each option with its value: CMake would otherwise fold the repeated --preload-file into one.)
   "SHELL:--preload-file ${SQUISH_GLYPH_ATLAS_DIR}@/glyph-atlas"
   # The page runs on after main returns: the browser calls each frame.
-  -sEXIT_RUNTIME=0)
+  -sEXIT_RUNTIME=0
+  # The data dir on the browser's IndexedDB (web/storage.pre.js).
+  -lidbfs.js)
+# SHELL: keeps each flag with its file; CMake would otherwise drop the repeated flag and pass the files bare.
 foreach(script ${web_pre_js})
-  target_link_options(squish PRIVATE --pre-js ${script})
+  target_link_options(squish PRIVATE "SHELL:--pre-js ${script}")
 endforeach()
 foreach(library ${web_libraries})
-  target_link_options(squish PRIVATE --js-library ${library})
+  target_link_options(squish PRIVATE "SHELL:--js-library ${library}")
 endforeach()
 set_property(TARGET squish APPEND PROPERTY LINK_DEPENDS ${asset_files} ${web_pre_js} ${web_libraries}
   ${SQUISH_GLYPH_ATLAS_DIR}/GlyphAtlas.json ${SQUISH_GLYPH_ATLAS_DIR}/GlyphAtlas.png)

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "engine/audio/AudioMixer.h"
 #include "engine/scene/Log.h"
 
 namespace engine {
@@ -47,13 +46,6 @@ AudioDevice::~AudioDevice() {
     if (device == 0) return;
     SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-void AudioDevice::Pull(void* self, std::uint8_t* stream, int bytes) {
-    auto& owner = *static_cast<AudioDevice*>(self);
-    const int frames = bytes / static_cast<int>(sizeof(float)) / owner.channels;
-    owner.mixer.Render(reinterpret_cast<float*>(stream), frames);
-    owner.framesPulled.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
 }
 
 }  // namespace engine

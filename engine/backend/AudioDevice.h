@@ -3,11 +3,12 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/audio/AudioMixer.h"
+
 namespace engine {
 
-class AudioMixer;
-
-// The sound output, fed by the world's mixer on SDL's audio thread. It asks for float samples in stereo at
+// The sound output, fed by the world's mixer on SDL's audio thread (in the web build, a Web Audio node's
+// callback on the main thread; see web/AudioDevice.cpp). It asks for float samples in stereo at
 // the device's own rate, tells the mixer the format it got, and only then starts pulling. Where no device can
 // be opened (no sound card, a driver that fails) it logs a warning and the run goes on silent; SDL's dummy
 // driver (SDL_AUDIODRIVER=dummy) opens and pulls like a real one.
@@ -27,7 +28,13 @@ public:
     std::uint64_t FramesPulled() const { return framesPulled.load(std::memory_order_relaxed); }
 
 private:
-    static void Pull(void* self, std::uint8_t* stream, int bytes);
+    // The platform's callback: fills bytes of interleaved float frames.
+    static void Pull(void* self, std::uint8_t* stream, int bytes) {
+        auto& owner = *static_cast<AudioDevice*>(self);
+        const int frames = bytes / static_cast<int>(sizeof(float)) / owner.channels;
+        owner.mixer.Render(reinterpret_cast<float*>(stream), frames);
+        owner.framesPulled.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
+    }
 
     AudioMixer& mixer;
     std::uint32_t device = 0;

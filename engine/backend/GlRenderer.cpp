@@ -50,7 +50,9 @@ void GlRenderer::ReadBackCaptures(World& world) {
     auto& screenshots = world.Get<ScreenCapture>();
     if (!screenshots.Pending().empty()) {
         for (const ScreenCapture::Request& request : screenshots.TakePending()) {
-            RequestCapture([file = request.Path](const FrameImage& image) { WritePng(file, image); });
+            RequestCapture([&screenshots, request](const FrameImage& image) {
+                if (WritePng(request.Path, image)) screenshots.Saved(request);
+            });
         }
     }
     if (captures.empty()) return;

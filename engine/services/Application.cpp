@@ -67,7 +67,11 @@ void Application::OpenURL(const std::string& url) {
         Log::Info("no application on this desktop opens " + url + "; it was recorded only");
         return;
     }
-    Launch(url);
+    if (urlLauncher) {
+        urlLauncher(url);
+    } else {
+        Launch(url);
+    }
 }
 
 void Application::Quit() { world.RequestQuit(); }
@@ -80,8 +84,8 @@ void Application::SetInBackground(bool value) {
 
 void Application::Launch(const std::string& url) {
 #if defined(__EMSCRIPTEN__)
-    // A browser starts no programs; the page opens addresses itself.
-    Log::Info("the page opens " + url);
+    // A browser starts no programs: the page's launcher opens addresses, and without one they are recorded only.
+    Log::Info("nothing on this page opens " + url + "; it was recorded only");
 #else
     ReapOpeners();
     std::string program = urlOpener;

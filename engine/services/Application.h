@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,10 @@ public:
     bool IsDesktop() const { return desktop; }
     // The program that opens web addresses on a desktop, found on the PATH unless a path is given.
     void SetUrlOpener(std::string program) { urlOpener = std::move(program); }
+    // The platform's own way of opening web addresses, in place of the opener (the browser build opens a new
+    // tab); the same addresses reach it. An empty function restores the opener.
+    using UrlLauncher = std::function<void(const std::string&)>;
+    void SetUrlLauncher(UrlLauncher launcher) { urlLauncher = std::move(launcher); }
 
     // Frames per second a windowed run aims at; -1 leaves the rate to the display: its vsync, or where vsync isn't
     // honoured, the window holding frames to its refresh rate.
@@ -69,6 +74,7 @@ private:
     World& world;
     std::filesystem::path dataPath;
     std::string urlOpener = DefaultUrlOpener;
+    UrlLauncher urlLauncher;
     std::vector<std::string> openedUrls;
     std::vector<pid_t> openers;
     int targetFrameRate = -1;

@@ -30,4 +30,8 @@ void ScreenCapture::CaptureScreenshot(const std::string& fileName) {
 
 std::vector<ScreenCapture::Request> ScreenCapture::TakePending() { return std::exchange(pending, {}); }
 
+void ScreenCapture::Saved(const Request& request) const {
+    if (onSaved) onSaved(request);
+}
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,15 @@ public:
     const std::vector<Request>& Pending() const { return pending; }
     // For the renderer: the requests to fulfil now.
     std::vector<Request> TakePending();
+    // For the renderer: a screenshot written to its file, which the platform may hand on (the browser build
+    // downloads it).
+    void Saved(const Request& request) const;
+    void SetOnSaved(std::function<void(const Request&)> callback) { onSaved = std::move(callback); }
 
 private:
     Application& application;
     std::vector<Request> pending;
+    std::function<void(const Request&)> onSaved;
 };
 
 }  // namespace engine

@@ -379,7 +379,12 @@ void Preferences::Save(std::string_view key, PreferenceKind kind, sqlite3_stmt* 
     const StatementUse use(bound);
     BindText(bound, 1, key);
     BindText(bound, 2, PreferenceKindName(kind));
-    if (sqlite3_step(bound) != SQLITE_DONE) ReportFailure("can't save '" + std::string(key) + "'");
+    if (sqlite3_step(bound) != SQLITE_DONE) return ReportFailure("can't save '" + std::string(key) + "'");
+    Committed();
+}
+
+void Preferences::Committed() const {
+    if (onCommitted && !file.empty()) onCommitted();
 }
 
 sqlite3_stmt* Preferences::Lookup(std::string_view key, PreferenceKind kind) const {
@@ -438,7 +443,9 @@ void Preferences::Remove(std::initializer_list<std::string_view> keys) {
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         ReportFailure("can't remove keys");
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
     }
+    Committed();
 }
 
 std::vector<PreferenceEntry> Preferences::List() const {

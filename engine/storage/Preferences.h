@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <ostream>
@@ -75,6 +76,9 @@ public:
     const std::filesystem::path& File() const { return file; }
     // False when the store was opened for a file but lives in memory, so that nothing saved outlasts the run.
     bool KeepsChanges() const { return keepsChanges; }
+    // Called after each save or removal committed to the file, for a platform that must write its files out
+    // itself (the browser's, whose files live in memory until synced to its storage).
+    void SetOnCommitted(std::function<void()> callback) { onCommitted = std::move(callback); }
 
 private:
     struct Fault {
@@ -97,8 +101,10 @@ private:
     void Save(std::string_view key, PreferenceKind kind, sqlite3_stmt* bound);
     sqlite3_stmt* Lookup(std::string_view key, PreferenceKind kind) const;
     void ReportFailure(std::string_view what) const;
+    void Committed() const;
 
     std::filesystem::path file;
+    std::function<void()> onCommitted;
     bool keepsChanges = true;
     sqlite3* db = nullptr;
     sqlite3_stmt* insert = nullptr;

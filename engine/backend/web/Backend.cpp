@@ -2,18 +2,20 @@
 
 #include <optional>
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/backend/AudioDevice.h"
 #include "engine/backend/BakedFontAtlas.h"
 #include "engine/backend/Gl.h"
 #include "engine/backend/GlRenderer.h"
+#include "engine/backend/web/BrowserServices.h"
 #include "engine/backend/web/WebGlCanvas.h"
 #include "engine/backend/web/WebInput.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/World.h"
 
 // The browser's twin of the desktop backend: the page's canvas with WebGL2, its events through html5.h, the
-// browser's frames. Sound and the browser's services (storage, links, downloads) plug in beside these parts;
-// until they do a run is silent, as one without an audio device is on the desktop. Text comes from the glyph
-// atlas the native build baked, which the page packs beside the assets.
+// browser's frames, the world's mixer played through Web Audio, and the browser's services (storage, links,
+// downloads). Text comes from the glyph atlas the native build baked, which the page packs beside the assets.
 namespace engine {
 namespace {
 
@@ -29,7 +31,8 @@ std::unique_ptr<BakedFontAtlas> LoadGlyphAtlas() {
 }  // namespace
 
 struct Backend::Parts {
-    explicit Parts(World& world) : input(world), font(LoadGlyphAtlas()), gl(std::in_place, font.get()) {}
+    explicit Parts(World& world)
+        : input(world), font(LoadGlyphAtlas()), gl(std::in_place, font.get()), services(world) {}
 
     // What the renderer made belongs to the context it was made in: a restored context gets a new renderer,
     // which makes its programs, buffers and textures again as the frames ask for them. (The old one's deletes
@@ -49,9 +52,12 @@ struct Backend::Parts {
     std::unique_ptr<BakedFontAtlas> font;
     std::optional<GlRenderer> gl;
     unsigned restorationsSeen = 0;
+    BrowserServices services;
+    std::optional<AudioDevice> sound;
 };
 
-Backend::Backend(World& world, const BackendSettings&) : world(world), parts(std::make_unique<Parts>(world)) {
+Backend::Backend(World& world, const BackendSettings& settings) : world(world), parts(std::make_unique<Parts>(world)) {
+    if (settings.sound) parts->sound.emplace(world.Get<AudioMixer>());
     FollowWindowSize();
     world.SetRenderer(this);
 }

@@ -491,6 +491,10 @@ TEST_F(BackendTest, ScreenshotsAskedOfTheWorldArePngFilesOfTheFrameAndFailedWrit
     const auto folder = std::filesystem::path(::testing::TempDir()) / "backend_screenshots";
     std::filesystem::remove_all(folder);
     test.World().Get<engine::Application>().SetDataPath(folder);
+    // What the platform is handed on (the browser build downloads it): written files only.
+    std::vector<std::string> saved;
+    test.World().Get<engine::ScreenCapture>().SetOnSaved(
+        [&](const engine::ScreenCapture::Request& request) { saved.push_back(request.FileName); });
     test.Load([&](engine::World& world) {
         AddCamera(world);
         AddMesh(world, Square(2.0f), Plain({0.9f, 0.8f, 0.1f, 1}), {0, 0, 0});
@@ -514,6 +518,7 @@ TEST_F(BackendTest, ScreenshotsAskedOfTheWorldArePngFilesOfTheFrameAndFailedWrit
     test.Step();
     EXPECT_TRUE(test.Log().Contains("ScreenShot_1.png can't be written"))
         << ::testing::PrintToString(test.Log().Errors());
+    EXPECT_EQ(saved, std::vector<std::string>{"ScreenShot_0.png"});
 }
 
 }  // namespace

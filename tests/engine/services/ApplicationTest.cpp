@@ -73,6 +73,20 @@ TEST_F(ApplicationTest, DesktopHandsWebAddressesToTheOpenerAsOneArgumentAndRefus
     EXPECT_EQ(UrlLog().size(), 3u);
 }
 
+TEST_F(ApplicationTest, APlatformsLauncherGetsTheWebAddressesInPlaceOfTheOpener) {
+    application.SetDesktop(true);
+    application.SetUrlOpener(folder.File("no-such-opener"));
+    std::vector<std::string> launched;
+    application.SetUrlLauncher([&](const std::string& url) { launched.push_back(url); });
+    for (const char* url : {"https://example.org/privacy", "market://details?id=com.example", "javascript:alert(1)",
+                            "HTTP://example.org/upper", "http:example.org"})
+        application.OpenURL(url);
+
+    EXPECT_EQ(launched, (std::vector<std::string>{"https://example.org/privacy", "HTTP://example.org/upper"}));
+    EXPECT_FALSE(log.Contains("could not start")) << "the opener was not tried";
+    EXPECT_EQ(UrlLog().size(), 5u);
+}
+
 TEST_F(ApplicationTest, MissingOpenerIsLoggedAndTheAddressStillRecorded) {
     application.SetDesktop(true);
     application.SetUrlOpener(folder.File("no-such-opener"));

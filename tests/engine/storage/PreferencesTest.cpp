@@ -73,6 +73,23 @@ TEST(Preferences, ListsEveryValueSortedByKeyOneLineEach) {
               "d\tfloat\t0.1\n");
 }
 
+TEST(Preferences, EveryCommitToTheFileIsReportedAndAStoreInMemoryReportsNone) {
+    squish::testing::ScopedPreferences prefs;
+    int onFile = 0;
+    prefs.Store().SetOnCommitted([&] { ++onFile; });
+    prefs.Store().SetInt("count", 1);
+    prefs.Store().SetFloat("ratio", 0.5f);
+    prefs.Store().SetString("name", "jelly");
+    prefs.Store().Remove({"count", "name"});
+    EXPECT_EQ(onFile, 4) << "three saves and one removal of two keys";
+
+    int inMemory = 0;
+    const std::unique_ptr<Preferences> memory = Preferences::OpenInMemory();
+    memory->SetOnCommitted([&] { ++inMemory; });
+    memory->SetInt("count", 1);
+    EXPECT_EQ(inMemory, 0);
+}
+
 TEST(Preferences, AnUnusableFileIsMovedAsideAndAFreshStoreIsUsed) {
     const struct {
         const char* name;

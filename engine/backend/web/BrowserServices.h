@@ -1,0 +1,24 @@
+#pragma once
+
+namespace engine {
+
+class World;
+
+// The browser's side of the platform services: web addresses open in a new tab, screenshots download as
+// files, and the data dir (on the browser's IndexedDB through IDBFS, loaded before the program starts by
+// web/storage.pre.js) is written out after each committed preference and when the page goes (pagehide), which
+// first puts the program in the background so that progress is saved. Installed for the backend's lifetime.
+class BrowserServices {
+public:
+    explicit BrowserServices(World& world);
+    ~BrowserServices();
+    BrowserServices(const BrowserServices&) = delete;
+    BrowserServices& operator=(const BrowserServices&) = delete;
+
+private:
+    static void OnPageHide(void* self);
+
+    World& world;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+// Sound for the web build: the program's own mixer played through Web Audio.
+//
+// The AudioContext is made when the program opens its sound, and a browser keeps it suspended until the
+// person touches, clicks or types on the page; every such event asks it to resume (from inside the event's
+// handler, which is what lets it start), so a context the system interrupted later starts again the same
+// way. A ScriptProcessorNode pulls the samples: its callback runs on the main thread, where the one-threaded
+// build's mixer lives, so the mixer renders straight into a buffer on the program's heap. An AudioWorklet
+// would run on the audio thread, which cannot call into this program without shared memory (threads and the
+// cross-origin isolation headers a plain static server doesn't send).
+mergeInto(LibraryManager.library, {
+  $squishAudio: {
+    devices: [],
+    gestures: ['touchend', 'mousedown', 'keydown'],
+  },
+
+  // Opens the output: a context at the system's rate, pulling `frames` stereo frames at a time by calling
+  // pull(userData, buffer, bytes) to fill interleaved floats. Returns the device's id, or 0 without Web Audio.
+  squish_audio_open__deps: ['$squishAudio', '$getWasmTableEntry', 'malloc'],
+  squish_audio_open: function (frames, pull, userData) {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return 0;
+    var context;
+    try {
+      context = new Context();
+    } catch (error) {
+      err('No sound: ' + error);
+      return 0;
+    }
+    var channels = 2;
+    var bytes = frames * channels * 4;
+    var buffer = _malloc(bytes);
+    var node = context.createScriptProcessor(frames, 0, channels);
+    var pullFrames = {{{ makeDynCall('viii', 'pull') }}};
+    node.onaudioprocess = function (event) {
+      var out = event.outputBuffer;
+      pullFrames(userData, buffer, bytes);
+      // HEAPF32 is read here, each time: growing memory replaces it.
+      var heap = HEAPF32;
+      for (var channel = 0; channel < channels; ++channel) {
+        var data = out.getChannelData(channel);
+        for (var frame = 0, at = (buffer >> 2) + channel; frame < frames; ++frame, at += channels) data[frame] = heap[at];
+      }
+    };
+    node.connect(context.destination);
+    var resume = function () {
+      if (context.state !== 'running' && context.state !== 'closed') context.resume();
+    };
+    squishAudio.gestures.forEach(function (type) {
+      window.addEventListener(type, resume, { capture: true, passive: true });
+    });
+    // For the page's tests: whether sound has started.
+    Module['audioContext'] = context;
+    squishAudio.devices.push({ context: context, node: node, buffer: buffer, resume: resume });
+    return squishAudio.devices.length;
+  },
+
+  squish_audio_sample_rate__deps: ['$squishAudio'],
+  squish_audio_sample_rate: function (id) {
+    return squishAudio.devices[id - 1].context.sampleRate;
+  },
+
+  squish_audio_close__deps: ['$squishAudio', 'free'],
+  squish_audio_close: function (id) {
+    var device = squishAudio.devices[id - 1];
+    if (!device) return;
+    squishAudio.gestures.forEach(function (type) {
+      window.removeEventListener(type, device.resume, { capture: true });
+    });
+    device.node.onaudioprocess = null;
+    device.node.disconnect();
+    device.context.close();
+    _free(device.buffer);
+    squishAudio.devices[id - 1] = null;
+    if (Module['audioContext'] === device.context) delete Module['audioContext'];
+  },
+});

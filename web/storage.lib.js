@@ -1,0 +1,52 @@
+// Writing the data dir out to the browser's storage (IDBFS over IndexedDB; see storage.pre.js).
+mergeInto(LibraryManager.library, {
+  $squishStorage: {
+    syncing: false,
+    again: false,
+    pageHide: null,
+    // One write at a time, and one more after it for whatever changed meanwhile: a burst of saves costs two.
+    sync: function () {
+      if (!Module['dataDirLoaded']) return;
+      if (squishStorage.syncing) {
+        squishStorage.again = true;
+        return;
+      }
+      squishStorage.syncing = true;
+      FS.syncfs(false, function (error) {
+        squishStorage.syncing = false;
+        if (error) err('squish: the data dir could not be saved to the browser\'s storage (' + error + ')');
+        if (squishStorage.again) {
+          squishStorage.again = false;
+          squishStorage.sync();
+        }
+      });
+    },
+  },
+
+  squish_storage_sync__deps: ['$squishStorage', '$FS'],
+  squish_storage_sync: function () {
+    squishStorage.sync();
+  },
+
+  // Calls callback(userData) when the page goes (pagehide), then writes the data dir out; a page going to the
+  // background (visibilitychange) is written out too. A null callback stops watching.
+  squish_storage_on_page_hide__deps: ['$squishStorage', '$getWasmTableEntry'],
+  squish_storage_on_page_hide: function (callback, userData) {
+    if (squishStorage.pageHide) {
+      window.removeEventListener('pagehide', squishStorage.pageHide);
+      document.removeEventListener('visibilitychange', squishStorage.hidden);
+      squishStorage.pageHide = null;
+    }
+    if (!callback) return;
+    var leave = {{{ makeDynCall('vi', 'callback') }}};
+    squishStorage.pageHide = function () {
+      leave(userData);
+      squishStorage.sync();
+    };
+    squishStorage.hidden = function () {
+      if (document.visibilityState === 'hidden') squishStorage.sync();
+    };
+    window.addEventListener('pagehide', squishStorage.pageHide);
+    document.addEventListener('visibilitychange', squishStorage.hidden);
+  },
+});
