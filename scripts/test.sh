@@ -105,10 +105,10 @@ web_page() {
 # The browser end-to-end tests (tests/web/e2e.js): the native end-to-end tests run again with SQUISH_RUN_EXPORT,
 # which writes each install's runs to a folder, and headless Chromium replays them in the page (the web-unit
 # stage's build) as real touches and keys, comparing each run's state with the native one. Prints the budgets.
-# Left out, as an open fault of the page: the cases of a second launch, since the page keeps no preferences
-# across a reload yet.
-web_e2e_open_faults='^(LaunchFlow\.(RateLink|RatePopup|SettingsTogglesPersist|TheReducedMotionSwitch)'
-web_e2e_open_faults+='|UserSlimes\.(KeptSlimesAndThePick|WithTheSwitchOff)|Reload\.)'
+# Left out, as an open fault of the page: the reload case, whose squishing time after a reload and after a
+# browser restart is short by what was squished since the level-up (19.97 s where the native program keeps
+# 23.0 s); consent and level come back. The second-launch cases pass, now that the data dir lives in IndexedDB.
+web_e2e_open_faults='^Reload\.'
 web_e2e() {
   scripts/web.sh --build
   local cases=$PWD/build/web-e2e-cases
