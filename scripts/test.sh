@@ -104,11 +104,8 @@ web_page() {
 
 # The browser end-to-end tests (tests/web/e2e.js): the native end-to-end tests run again with SQUISH_RUN_EXPORT,
 # which writes each install's runs to a folder, and headless Chromium replays them in the page (the web-unit
-# stage's build) as real touches and keys, comparing each run's state with the native one. Prints the budgets.
-# Left out, as an open fault of the page: the reload case, whose squishing time after a reload and after a
-# browser restart is short by what was squished since the level-up (19.97 s where the native program keeps
-# 23.0 s); consent and level come back. The second-launch cases pass, now that the data dir lives in IndexedDB.
-web_e2e_open_faults='^Reload\.'
+# stage's build) as real touches and keys, comparing each run's state with the native one, and checks that a
+# reload and a browser restart keep what was saved. Prints the budgets.
 web_e2e() {
   scripts/web.sh --build
   local cases=$PWD/build/web-e2e-cases
@@ -116,7 +113,7 @@ web_e2e() {
   SQUISH_RUN_EXPORT=$cases ctest --preset ci -L e2e -j "$jobs" --output-on-failure
   node --test tests/web/
   node tests/web/e2e.js --site build/web --cases "$cases" --squish build/ci/app/squish --assets assets \
-    --open-faults "$web_e2e_open_faults" --counts "$STAGE_COUNTS"
+    --counts "$STAGE_COUNTS"
 }
 
 mkdir -p "$log_dir"

@@ -12,8 +12,10 @@ mergeInto(LibraryManager.library, {
         return;
       }
       squishStorage.syncing = true;
+      var started = squishJournal.startSync();
       FS.syncfs(false, function (error) {
         squishStorage.syncing = false;
+        if (!error) squishJournal.synced(started);
         if (error) err('squish: the data dir could not be saved to the browser\'s storage (' + error + ')');
         if (squishStorage.again) {
           squishStorage.again = false;
@@ -28,8 +30,10 @@ mergeInto(LibraryManager.library, {
     squishStorage.sync();
   },
 
-  // Calls callback(userData) when the page goes (pagehide), then writes the data dir out; a page going to the
-  // background (visibilitychange) is written out too. A null callback stops watching.
+  // Calls callback(userData) when the page is hidden (visibilitychange) or goes (pagehide), then writes the data
+  // dir out: at once to the quick copy (journal.pre.js), which a page that goes now keeps, and to IndexedDB.
+  // The callback runs here, whichever of the page's listeners the browser calls first, so that the copy holds
+  // what it saves. A null callback stops watching.
   squish_storage_on_page_hide__deps: ['$squishStorage', '$getWasmTableEntry'],
   squish_storage_on_page_hide: function (callback, userData) {
     if (squishStorage.pageHide) {
@@ -41,10 +45,11 @@ mergeInto(LibraryManager.library, {
     var leave = {{{ makeDynCall('vi', 'callback') }}};
     squishStorage.pageHide = function () {
       leave(userData);
+      squishJournal.write(Module['dataDir']);
       squishStorage.sync();
     };
     squishStorage.hidden = function () {
-      if (document.visibilityState === 'hidden') squishStorage.sync();
+      if (document.visibilityState === 'hidden') squishStorage.pageHide();
     };
     window.addEventListener('pagehide', squishStorage.pageHide);
     document.addEventListener('visibilitychange', squishStorage.hidden);

@@ -383,6 +383,12 @@ void Preferences::Save(std::string_view key, PreferenceKind kind, sqlite3_stmt* 
     Committed();
 }
 
+void Preferences::FoldLogIntoFile() {
+    if (!db || file.empty() || !keepsChanges) return;
+    if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
+        ReportFailure("can't fold the log into the file");
+}
+
 void Preferences::Committed() const {
     if (onCommitted && !file.empty()) onCommitted();
 }

@@ -79,6 +79,10 @@ public:
     // Called after each save or removal committed to the file, for a platform that must write its files out
     // itself (the browser's, whose files live in memory until synced to its storage).
     void SetOnCommitted(std::function<void()> callback) { onCommitted = std::move(callback); }
+    // Moves what the write-ahead log holds into the file and empties the log, so that the store is one file of
+    // the store's own size: for a platform that copies the files out in a hurry (the browser's, as the page goes).
+    // The log otherwise grows to a few megabytes before it is reused. A store in memory has no log.
+    void FoldLogIntoFile();
 
 private:
     struct Fault {

@@ -5,10 +5,7 @@
 // (download size, first frame, frame time), printed for the record and never a verdict.
 //
 //   node tests/web/e2e.js --site build/web --cases DIR --squish build/ci/app/squish --assets assets
-//                         [--counts FILE] [--only SUBSTRING] [--open-faults REGEX] [--no-budgets]
-//
-// --open-faults names cases (by a regular expression) that fail for a fault known and open elsewhere; they are
-// listed as left out, with that reason, instead of being replayed.
+//                         [--counts FILE] [--only SUBSTRING] [--no-budgets]
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -28,7 +25,7 @@ function parseArguments(argv) {
   for (let i = 0; i < argv.length; i += 1) {
     const name = argv[i];
     if (name === '--no-budgets') options.budgets = false;
-    else if (['--site', '--cases', '--squish', '--assets', '--counts', '--only', '--open-faults'].includes(name) &&
+    else if (['--site', '--cases', '--squish', '--assets', '--counts', '--only'].includes(name) &&
              i + 1 < argv.length)
       options[name.slice(2)] = argv[++i];
     else throw new Error(`unknown argument ${name} (see the head of ${path.relative('.', __filename)})`);
@@ -124,10 +121,8 @@ async function replayReloadCase({ url, native }) {
 async function main() {
   const options = parseArguments(process.argv.slice(2));
   const native = new NativeSquish(options.squish, options.assets);
-  const openFault = options['open-faults'] ? new RegExp(options['open-faults']) : null;
-  const cases = withoutRepeats(loadCases(options.cases))
-    .filter((c) => !options.only || c.name.includes(options.only))
-    .map((c) => (c.runs && openFault?.test(c.name) ? { name: c.name, skipped: 'an open fault (scripts/test.sh)' } : c));
+  const chosen = (name) => !options.only || name.includes(options.only);
+  const cases = withoutRepeats(loadCases(options.cases)).filter((c) => chosen(c.name));
   const server = await serve(options.site);
   const url = `${server.url}?fixed-step`;
   const browser = await launch();
@@ -158,8 +153,7 @@ async function main() {
     for (const testCase of cases.filter((c) => c.runs))
       await attempt(testCase.name, () => replayCase(testCase, { browser, url }));
     const reload = 'Reload.ConsentAndLevelSurviveAReloadAndABrowserRestart';
-    if (openFault?.test(reload)) console.log(`left out ${reload}: an open fault (scripts/test.sh)`);
-    else if (!options.only) await attempt(reload, () => replayReloadCase({ url, native }));
+    if (chosen(reload)) await attempt(reload, () => replayReloadCase({ url, native }));
     if (options.budgets) await reportBudgets({ browser, server, url, native, phone: Phone, phonePage });
   } finally {
     await browser.close();

@@ -1,7 +1,8 @@
 'use strict';
 // The page's platform pieces in headless Chromium (a phone screen with touch): the canvas's drawing buffer
 // follows its CSS size times the device pixel ratio through rotations and ratio changes, a WebGL context the
-// browser takes away and gives back is drawn in again, and a finger held while the page is hidden is let go. Waits are for the page to get there, bounded only
+// browser takes away and gives back is drawn in again, a finger held while the page is hidden is let go, and a
+// hidden page's changes are copied to localStorage until they are in IndexedDB. Waits are for the page to get there, bounded only
 // so a page that never does fails rather than hangs.
 //
 //   node tests/web/platform.js --site build/web
@@ -129,6 +130,38 @@ async function hiddenPageLetsGoOfItsFinger(browser, page) {
   }
 }
 
+// What the page copies to localStorage as it is hidden (web/journal.pre.js), recorded as it is written: a
+// write to IndexedDB that finishes drops the copy, so it may be gone by the time the test looks.
+function recordQuickCopies() {
+  const setItem = Storage.prototype.setItem;
+  window.__quickCopies = [];
+  Storage.prototype.setItem = function (key, value) {
+    if (key === 'squish-data-dir-journal') window.__quickCopies.push(Object.keys(JSON.parse(value)));
+    return setItem.call(this, key, value);
+  };
+}
+
+// A page hidden, and perhaps closed before its write to IndexedDB finishes, has its changed files copied to
+// localStorage at once, the store among them; the write that follows, once finished, drops the copy, so that a
+// stale copy is never laid over newer saves.
+async function hiddenPageCopiesItsChangesUntilWritten(browser, page) {
+  const store = '/home/web_user/.local/share/squish/prefs.db';
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.hidden, Wait);
+  await page.bringToFront();
+  await other.close();
+  const copies = await page.evaluate(() => window.__quickCopies);
+  const problems = [];
+  if (!copies.some((files) => files.includes(store))) problems.push(`no copy held the store: ${JSON.stringify(copies)}`);
+  try {
+    await page.waitForFunction(() => localStorage.getItem('squish-data-dir-journal') === null, Wait);
+  } catch (error) {
+    problems.push('the copy is still kept after the write to IndexedDB');
+  }
+  return problems;
+}
+
 async function main() {
   const site = await serve(siteFolder(process.argv.slice(2)));
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
@@ -141,11 +174,13 @@ async function main() {
     const pageErrors = [];
     page.on('pageerror', (error) => pageErrors.push(error.message));
     await page.evaluateOnNewDocument(installCentreProbe);
+    await page.evaluateOnNewDocument(recordQuickCopies);
     await page.setViewport({ ...Layouts[0], isMobile: true, hasTouch: true });
     await page.goto(site.url);
     for (const layout of Layouts) results.push([`canvas follows ${JSON.stringify(layout)}`, await canvasFollows(page, layout)]);
     results.push(['a restored context draws again', await restoredContextDrawsAgain(page)]);
     results.push(['a hidden page lets go of its finger', await hiddenPageLetsGoOfItsFinger(browser, page)]);
+    results.push(['a hidden page copies its changes until written', await hiddenPageCopiesItsChangesUntilWritten(browser, page)]);
     results.push(['no page errors', pageErrors]);
   } finally {
     await browser.close();

@@ -34,9 +34,11 @@ BrowserServices::~BrowserServices() {
     world.Get<Application>().SetUrlLauncher({});
 }
 
-// A page may be closed without another word once it has gone; the data dir is written out after this returns.
+// A page may be closed without another word once it is hidden or has gone; the data dir is copied out after this
+// returns, and the store is one small file by then.
 void BrowserServices::OnPageHide(void* self) {
     static_cast<BrowserServices*>(self)->world.Get<Application>().SetInBackground(true);
+    Preferences::Current().FoldLogIntoFile();
 }
 
 }  // namespace engine

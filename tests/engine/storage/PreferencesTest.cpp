@@ -90,6 +90,27 @@ TEST(Preferences, EveryCommitToTheFileIsReportedAndAStoreInMemoryReportsNone) {
     EXPECT_EQ(inMemory, 0);
 }
 
+TEST(Preferences, FoldingTheLogLeavesTheValuesInTheFileAloneAndTheLogEmpty) {
+    squish::testing::ScopedPreferences prefs;
+    prefs.Store().SetInt("level", 3);
+    prefs.Store().SetString("name", "jelly");
+    const std::filesystem::path log = prefs.Store().File().string() + "-wal";
+    ASSERT_GT(std::filesystem::file_size(log), 0u) << "the saves went to the log";
+
+    prefs.Store().FoldLogIntoFile();
+    EXPECT_EQ(std::filesystem::file_size(log), 0u);
+    prefs.Store().SetInt("level", 4);
+    // Only the file (and what the log holds since) is needed: a copy of the file alone has the folded values.
+    const std::filesystem::path copy = prefs.Store().File().string() + ".copy";
+    std::filesystem::copy_file(prefs.Store().File(), copy);
+    std::string error;
+    const std::unique_ptr<Preferences> read = Preferences::ReadCopy(copy, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->GetInt("level"), 3);
+    EXPECT_EQ(read->GetString("name"), "jelly");
+    EXPECT_EQ(prefs.Store().GetInt("level"), 4);
+}
+
 TEST(Preferences, AnUnusableFileIsMovedAsideAndAFreshStoreIsUsed) {
     const struct {
         const char* name;
