@@ -1,8 +1,9 @@
 'use strict';
 // The browser end-to-end tests: the native end-to-end tests' runs replayed in the built page in headless
 // Chromium (a 390x844 phone screen at pixel ratio 3, with touch, in fixed-step mode), each browser run's state
-// compared with its native run's; a reload and a browser restart that keep consent and level; and the budgets
-// (download size, first frame, frame time), printed for the record and never a verdict.
+// compared with its native run's; a reload and a browser restart that keep consent and level; a slow mouse drag
+// that squishes every frame; and the budgets (download size, first frame, frame time), printed for the record
+// and never a verdict.
 //
 //   node tests/web/e2e.js --site build/web --cases DIR --squish build/ci/app/squish --assets assets
 //                         [--counts FILE] [--only SUBSTRING] [--no-budgets]
@@ -118,6 +119,37 @@ async function replayReloadCase({ url, native }) {
   return problems;
 }
 
+// A mouse drag of one device pixel a frame squishes in every frame, as a finger's does: the page reads the mouse
+// at the fractions of a CSS pixel the browser gives, where whole CSS pixels would move it in one frame of three.
+async function replaySlowMouseDragCase({ browser, url }) {
+  const context = await browser.createBrowserContext();
+  try {
+    const { page, replay, errors } = await phonePage(context);
+    await replay.load(url);
+    await replay.play({ script: { steps: [{ at: 0.5, tap: 'OnAcceptedPolicy' }] }, arguments: ['--seconds', '1'] });
+    const cdp = await page.createCDPSession();
+    const mouse = (type, x, buttons) => cdp.send('Input.dispatchMouseEvent',
+      { type, x, y: Phone.height * 0.45, button: type === 'mouseMoved' ? 'none' : 'left', buttons, clickCount: 1 });
+    const step = 1 / Phone.deviceScaleFactor;
+    const frames = 120;
+    const before = (await replay.state()).progressTime;
+    await mouse('mousePressed', 150, 1);
+    for (let frame = 1; frame <= frames; frame += 1) {
+      await mouse('mouseMoved', 150 + step * frame, 1);
+      await replay.runUntil(replay.frame + 1);
+    }
+    await mouse('mouseReleased', 150 + step * frames, 0);
+    const squished = (await replay.state()).progressTime - before;
+    const problems = errors.map((error) => `page error: ${error}`);
+    // The press's own frame moves nothing.
+    if (squished < (frames - 2) / 60)
+      problems.push(`${squished.toFixed(3)} s squished in ${frames} frames of a moving mouse, not about ${((frames - 1) / 60).toFixed(3)} s`);
+    return problems;
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   const options = parseArguments(process.argv.slice(2));
   const native = new NativeSquish(options.squish, options.assets);
@@ -154,6 +186,8 @@ async function main() {
       await attempt(testCase.name, () => replayCase(testCase, { browser, url }));
     const reload = 'Reload.ConsentAndLevelSurviveAReloadAndABrowserRestart';
     if (chosen(reload)) await attempt(reload, () => replayReloadCase({ url, native }));
+    const slowMouse = 'Mouse.ASlowDragSquishesEveryFrame';
+    if (chosen(slowMouse)) await attempt(slowMouse, () => replaySlowMouseDragCase({ browser, url }));
     if (options.budgets) await reportBudgets({ browser, server, url, native, phone: Phone, phonePage });
   } finally {
     await browser.close();

@@ -13,10 +13,9 @@
 namespace engine {
 namespace {
 
-constexpr const char* Canvas = "#canvas";
 constexpr std::int64_t TouchScreen = 0;
-constexpr unsigned short LeftButton = 0;
-constexpr unsigned short LeftButtonHeld = 1;
+constexpr int LeftButton = 0;
+constexpr int LeftButtonHeld = 1;
 
 // By the key's place on the keyboard (the event's code), so S is S whatever the layout types there.
 std::optional<KeyCode> KeyOf(const EmscriptenKeyboardEvent& key) {
@@ -33,29 +32,45 @@ std::optional<KeyCode> KeyOf(const EmscriptenKeyboardEvent& key) {
 
 }  // namespace
 
-// The canvas's touches are listened for here rather than through html5.h, which rounds their positions to whole
-// CSS pixels: three device pixels at a phone's pixel ratio, so a slow drag would sit still for frames at a time.
-// Handled touches keep the browser from scrolling, zooming or making mouse events of them. A browser that
-// measures no force gives 0, which the touch tracker takes for no reading.
-EM_JS(void, ListenForTouches, (void* input), {
+// The canvas's touches and mouse are listened for here rather than through html5.h, which rounds positions to
+// whole CSS pixels: three device pixels at a phone's pixel ratio, so a slow drag would sit still for frames at a
+// time. The mouse (and a pen) is read from pointer events, whose positions keep their fractions where mouse
+// events' are whole. Positions are CSS pixels from the canvas's top left. Handled touches keep the browser from
+// scrolling, zooming or making mouse events of them. A browser that measures no force gives 0, which the touch
+// tracker takes for no reading.
+EM_JS(void, ListenForPointers, (void* input), {
     var canvas = document.querySelector("#canvas");
-    var changes = {touchstart : 0, touchmove : 1, touchend : 2, touchcancel : 3};
+    var touchChanges = {touchstart : 0, touchmove : 1, touchend : 2, touchcancel : 3};
+    var mouseChanges = {pointerdown : 0, pointermove : 1, pointerup : 2};
     Module.squishTouchListener = function(event) {
         event.preventDefault();
         var box = canvas.getBoundingClientRect();
         for (var i = 0; i < event.changedTouches.length; ++i) {
             var touch = event.changedTouches[i];
-            _squish_web_touch(input, changes[event.type], touch.identifier, touch.clientX - box.left,
+            _squish_web_touch(input, touchChanges[event.type], touch.identifier, touch.clientX - box.left,
                               touch.clientY - box.top, touch.force || 0);
         }
     };
-    for (var type in changes) canvas.addEventListener(type, Module.squishTouchListener, {passive : false});
+    Module.squishMouseListener = function(event) {
+        if (event.pointerType == "touch") return;
+        var change = mouseChanges[event.type];
+        // A button pressed or let go while another is held comes as a move that names the button.
+        if (change == 1 && event.button == 0) change = (event.buttons & 1) ? 0 : 2;
+        var box = canvas.getBoundingClientRect();
+        if (_squish_web_mouse(input, change, event.button, event.buttons, event.clientX - box.left,
+                              event.clientY - box.top))
+            event.preventDefault();
+    };
+    for (var type in touchChanges) canvas.addEventListener(type, Module.squishTouchListener, {passive : false});
+    for (var type in mouseChanges) canvas.addEventListener(type, Module.squishMouseListener);
 });
 
-EM_JS(void, StopListeningForTouches, (), {
+EM_JS(void, StopListeningForPointers, (), {
     var canvas = document.querySelector("#canvas");
     for (var type of["touchstart", "touchmove", "touchend", "touchcancel"])
         canvas.removeEventListener(type, Module.squishTouchListener);
+    for (var type of["pointerdown", "pointermove", "pointerup"])
+        canvas.removeEventListener(type, Module.squishMouseListener);
 });
 
 extern "C" EMSCRIPTEN_KEEPALIVE void squish_web_touch(void* input, int change, double identifier, double x, double y,
@@ -63,11 +78,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void squish_web_touch(void* input, int change, d
     static_cast<WebInput*>(input)->OnTouch(static_cast<WebInput::TouchChange>(change), identifier, x, y, force);
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE int squish_web_mouse(void* input, int change, int button, int buttons, double x,
+                                                     double y) {
+    return static_cast<WebInput*>(input)->OnMouse(static_cast<WebInput::MouseChange>(change), button, buttons, x, y);
+}
+
 WebInput::WebInput(World& world) : world(world) {
-    ListenForTouches(this);
-    emscripten_set_mousedown_callback(Canvas, this, EM_TRUE, &WebInput::OnMouse);
-    emscripten_set_mousemove_callback(Canvas, this, EM_TRUE, &WebInput::OnMouse);
-    emscripten_set_mouseup_callback(Canvas, this, EM_TRUE, &WebInput::OnMouse);
+    ListenForPointers(this);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebInput::OnKey);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebInput::OnVisibility);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebInput::OnBlur);
@@ -78,10 +95,7 @@ WebInput::WebInput(World& world) : world(world) {
 }
 
 WebInput::~WebInput() {
-    StopListeningForTouches();
-    emscripten_set_mousedown_callback(Canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(Canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(Canvas, nullptr, EM_TRUE, nullptr);
+    StopListeningForPointers();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
@@ -107,25 +121,24 @@ void WebInput::OnTouch(TouchChange change, double identifier, double x, double y
     }
 }
 
-int WebInput::OnMouse(int eventType, const EmscriptenMouseEvent* event, void* self) {
-    WebInput& input = *static_cast<WebInput*>(self);
-    const Vector2 at = input.space.FromWindow(static_cast<float>(event->targetX), static_cast<float>(event->targetY));
-    if (eventType == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+bool WebInput::OnMouse(MouseChange change, int button, int buttons, double x, double y) {
+    const Vector2 at = space.FromContinuous(static_cast<float>(x), static_cast<float>(y));
+    if (change == MouseChange::Moved) {
         // A button let go of outside the window is never reported; the next move without it held says so.
-        if (!(event->buttons & LeftButtonHeld) && input.tracker.IsPressed(TouchTracker::Mouse)) {
-            input.tracker.Release(TouchTracker::Mouse, at);
+        if (!(buttons & LeftButtonHeld) && tracker.IsPressed(TouchTracker::Mouse)) {
+            tracker.Release(TouchTracker::Mouse, at);
         } else {
-            input.tracker.Move(TouchTracker::Mouse, at);
+            tracker.Move(TouchTracker::Mouse, at);
         }
-    } else if (event->button != LeftButton) {
-        return EM_FALSE;
-    } else if (eventType == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-        input.tracker.Press(TouchTracker::Mouse, at);
+    } else if (button != LeftButton) {
+        return false;
+    } else if (change == MouseChange::Pressed) {
+        tracker.Press(TouchTracker::Mouse, at);
     } else {
-        input.tracker.Release(TouchTracker::Mouse, at);
+        tracker.Release(TouchTracker::Mouse, at);
     }
-    input.world.GetInput().QueuePointer(at);
-    return EM_TRUE;
+    world.GetInput().QueuePointer(at);
+    return true;
 }
 
 // Keys the toy doesn't use stay the browser's (reload, the developer tools); Tab and the others it does use

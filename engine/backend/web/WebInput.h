@@ -3,7 +3,6 @@
 #include "engine/backend/PointerSpace.h"
 #include "engine/backend/TouchTracker.h"
 
-struct EmscriptenMouseEvent;
 struct EmscriptenKeyboardEvent;
 struct EmscriptenVisibilityChangeEvent;
 struct EmscriptenFocusEvent;
@@ -13,7 +12,7 @@ namespace engine {
 class World;
 
 // The page's events, delivered to a world as EventPump delivers SDL's: the canvas's touches (each finger by
-// its identifier, at the fractions of a CSS pixel the browser reports) and its left mouse button become touches
+// its identifier) and its left mouse button, at the fractions of a CSS pixel the browser reports, become touches
 // through the same TouchTracker, positions in pixels with the origin at the bottom left; Escape, S, Tab and Shift+Tab,
 // Enter, Space, Left and Right become key presses; a hidden page puts the application in the background until it shows
 // again. The browser calls in between frames; Flush hands the frame's touches over, current from the next frame on as
@@ -32,9 +31,12 @@ public:
     // One finger's change, as the page's touch listeners report it: CSS pixels from the canvas's top left, and
     // the force the browser measured (0 for none).
     void OnTouch(TouchChange change, double identifier, double x, double y, double force);
+    enum class MouseChange { Pressed, Moved, Released };
+    // A mouse (or pen) event on the canvas, in CSS pixels from its top left: the button it changed and the buttons
+    // held (the page's numbering). True when the toy took it, which keeps it from the browser.
+    bool OnMouse(MouseChange change, int button, int buttons, double x, double y);
 
 private:
-    static int OnMouse(int eventType, const EmscriptenMouseEvent* event, void* self);
     static int OnKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);
     static int OnVisibility(int eventType, const EmscriptenVisibilityChangeEvent* event, void* self);
     static int OnBlur(int eventType, const EmscriptenFocusEvent* event, void* self);
