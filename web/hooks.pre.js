@@ -11,8 +11,11 @@
 (function () {
   'use strict';
 
-  if (new URLSearchParams(window.location.search).has('fixed-step'))
-    Module['arguments'] = (Module['arguments'] || []).concat(['--fixed-step']);
+  // The address's switches that are the program's options: ?fixed-step, and ?dev for the developer tools (the
+  // frame-time label; S saves a screenshot, which the browser downloads).
+  const switches = new URLSearchParams(window.location.search);
+  for (const name of ['fixed-step', 'dev'])
+    if (switches.has(name)) Module['arguments'] = (Module['arguments'] || []).concat(['--' + name]);
 
   // Before the program runs there is nothing to ask; the hooks answer as if nothing were shown yet.
   function running() {

@@ -2,11 +2,13 @@
 // The page's platform pieces in headless Chromium (a phone screen with touch): the canvas's drawing buffer
 // follows its CSS size times the device pixel ratio through rotations and ratio changes, a WebGL context the
 // browser takes away and gives back is drawn in again, a finger held while the page is hidden is let go, and a
-// hidden page's changes are copied to localStorage until they are in IndexedDB. Waits are for the page to get there, bounded only
+// hidden page's changes are copied to localStorage until they are in IndexedDB, and a screenshot downloads. Waits are for the page to get there, bounded only
 // so a page that never does fails rather than hangs.
 //
 //   node tests/web/platform.js --site build/web
 const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
@@ -162,6 +164,35 @@ async function hiddenPageCopiesItsChangesUntilWritten(browser, page) {
   return problems;
 }
 
+// With the developer tools on (?dev), S saves a screenshot, which the browser downloads under the program's
+// name for it: a PNG of the canvas's drawing buffer.
+async function screenshotDownloads(browser, url) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'squish-downloads-'));
+  const page = await browser.newPage();
+  try {
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+    await page.setViewport({ ...Layouts[0], isMobile: true, hasTouch: true });
+    await page.goto(`${url}?dev`);
+    await page.waitForFunction(() => window.squish && window.squish.ready, Wait);
+    await page.keyboard.press('KeyS');
+    const file = path.join(folder, 'ScreenShot_0.png');
+    for (let waited = 0; !fs.existsSync(file); waited += 100) {
+      if (waited >= Wait.timeout) return [`no ${path.basename(file)} downloaded: ${JSON.stringify(fs.readdirSync(folder))}`];
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    const png = fs.readFileSync(file);
+    const size = png.length >= 24 ? [png.readUInt32BE(16), png.readUInt32BE(20)] : [];
+    const expected = [Layouts[0].width * Layouts[0].deviceScaleFactor, Layouts[0].height * Layouts[0].deviceScaleFactor];
+    if (png.toString('latin1', 1, 4) !== 'PNG' || String(size) !== String(expected))
+      return [`the download is not a ${expected.join('x')} PNG: ${png.length} bytes, ${size.join('x')}`];
+    return [];
+  } finally {
+    await page.close();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 async function main() {
   const site = await serve(siteFolder(process.argv.slice(2)));
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
@@ -181,6 +212,7 @@ async function main() {
     results.push(['a restored context draws again', await restoredContextDrawsAgain(page)]);
     results.push(['a hidden page lets go of its finger', await hiddenPageLetsGoOfItsFinger(browser, page)]);
     results.push(['a hidden page copies its changes until written', await hiddenPageCopiesItsChangesUntilWritten(browser, page)]);
+    results.push(['a screenshot downloads', await screenshotDownloads(browser, site.url)]);
     results.push(['no page errors', pageErrors]);
   } finally {
     await browser.close();
