@@ -1,10 +1,13 @@
 #include "engine/audio/AudioClip.h"
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
+#include "engine/audio/ImaAdpcmChannel.h"
 #include "engine/portable/BitCast.h"
 #include "engine/scene/EngineError.h"
 
@@ -13,6 +16,7 @@ namespace {
 
 constexpr std::uint16_t FormatPcm = 1;
 constexpr std::uint16_t FormatFloat = 3;
+constexpr std::uint16_t FormatImaAdpcm = 0x11;
 constexpr std::uint16_t FormatExtensible = 0xFFFE;
 
 // What is wrong with a WAV file; it stops the parse at once and comes back to the caller as the error.
@@ -36,7 +40,12 @@ struct WavFormat {
     int channels = 0;
     int sampleRate = 0;
     int bitsPerSample = 0;
+    // IMA ADPCM only: the bytes and the frames of a block.
+    std::size_t blockAlign = 0;
+    std::size_t samplesPerBlock = 0;
 };
+
+float SampleOf(std::int16_t value) { return static_cast<float>(value) / 32768.0f; }
 
 class WavParser {
 public:
@@ -56,6 +65,8 @@ public:
             if (Tag(bytes, at, "fmt ")) {
                 ReadFormat(bytes.subspan(body, available));
                 haveFormat = true;
+            } else if (Tag(bytes, at, "fact") && available >= 4) {
+                frameCount = U32(bytes, body);
             } else if (Tag(bytes, at, "data") && !haveData) {
                 data = bytes.subspan(body, available);
                 haveData = true;
@@ -83,21 +94,51 @@ private:
         }
         if (format.channels <= 0) Fail("no channels");
         if (format.sampleRate <= 0) Fail("sample rate of 0");
+        if (format.encoding == FormatImaAdpcm) {
+            ReadImaAdpcmLayout(chunk);
+            return;
+        }
         const bool pcm16 = format.encoding == FormatPcm && format.bitsPerSample == 16;
         const bool float32 = format.encoding == FormatFloat && format.bitsPerSample == 32;
         if (!pcm16 && !float32) {
             Fail("unsupported encoding " + std::to_string(format.encoding) + " with " +
-                 std::to_string(format.bitsPerSample) + " bits (16-bit PCM and 32-bit float are read)");
+                 std::to_string(format.bitsPerSample) +
+                 " bits (16-bit PCM, 32-bit float and 4-bit IMA ADPCM are read)");
         }
     }
 
+    // A block is a header for each channel (its first sample and step index) and then 4-byte words of codes, one
+    // word a channel in turn; the fmt extension says how many frames a block holds.
+    void ReadImaAdpcmLayout(std::span<const std::uint8_t> chunk) {
+        const std::string bits = std::to_string(format.bitsPerSample);
+        const std::string channels = std::to_string(format.channels);
+        if (format.bitsPerSample != 4) Fail("IMA ADPCM with " + bits + " bits (4 are read)");
+        if (format.channels > 2) Fail("IMA ADPCM with " + channels + " channels (1 or 2 are read)");
+        if (chunk.size() < 20) Fail("IMA ADPCM fmt chunk too short to say its samples per block");
+        format.blockAlign = U16(chunk, 12);
+        format.samplesPerBlock = U16(chunk, 18);
+        const std::size_t header = HeaderBytes();
+        if (format.blockAlign < header || (format.blockAlign - header) % header != 0) {
+            Fail("block align of " + std::to_string(format.blockAlign) + " bytes is not a 4-byte header and whole " +
+                 "4-byte words for each of " + channels + " channels");
+        }
+        const std::size_t mostFrames = 1 + (format.blockAlign - header) * 2 / static_cast<std::size_t>(format.channels);
+        if (format.samplesPerBlock < 1 || format.samplesPerBlock > mostFrames) {
+            Fail(std::to_string(format.samplesPerBlock) + " samples per block don't fit a block of " +
+                 std::to_string(format.blockAlign) + " bytes (1 to " + std::to_string(mostFrames) + " do)");
+        }
+    }
+
+    std::size_t HeaderBytes() const { return 4 * static_cast<std::size_t>(format.channels); }
+
     std::vector<float> Decode(std::span<const std::uint8_t> data) const {
+        if (format.encoding == FormatImaAdpcm) return DecodeImaAdpcm(data);
         const std::size_t bytesPerSample = static_cast<std::size_t>(format.bitsPerSample) / 8;
         std::vector<float> samples(data.size() / bytesPerSample);
         for (std::size_t i = 0; i < samples.size(); ++i) {
             const std::size_t at = i * bytesPerSample;
             if (format.encoding == FormatPcm) {
-                samples[i] = static_cast<float>(static_cast<std::int16_t>(U16(data, at))) / 32768.0f;
+                samples[i] = SampleOf(static_cast<std::int16_t>(U16(data, at)));
             } else {
                 samples[i] = BitCast<float>(U32(data, at));
             }
@@ -105,8 +146,52 @@ private:
         return samples;
     }
 
+    std::vector<float> DecodeImaAdpcm(std::span<const std::uint8_t> data) const {
+        std::vector<float> samples;
+        samples.reserve((data.size() / format.blockAlign + 1) * format.samplesPerBlock *
+                        static_cast<std::size_t>(format.channels));
+        // A last block cut short, as writers end a stream that doesn't fill one, is decoded as far as its bytes go:
+        // what it holds is sound, and refusing it would refuse such files whole. Fewer bytes than the headers hold no
+        // sample at all.
+        std::size_t block = 0;
+        for (std::size_t at = 0; at + HeaderBytes() <= data.size(); at += format.blockAlign, ++block)
+            DecodeImaAdpcmBlock(data.subspan(at, std::min(format.blockAlign, data.size() - at)), block, samples);
+        // The fact chunk says where the sound ends inside the last block, so a loop doesn't gain a tail of padding.
+        if (frameCount) {
+            samples.resize(std::min(samples.size(), *frameCount * static_cast<std::size_t>(format.channels)));
+        }
+        return samples;
+    }
+
+    void DecodeImaAdpcmBlock(std::span<const std::uint8_t> block, std::size_t number, std::vector<float>& out) const {
+        const std::size_t channels = static_cast<std::size_t>(format.channels);
+        std::array<ImaAdpcmChannel, 2> decoders;
+        for (std::size_t c = 0; c < channels; ++c) {
+            const int stepIndex = block[4 * c + 2];
+            if (stepIndex > ImaAdpcmChannel::MaxStepIndex) {
+                Fail("block " + std::to_string(number) + " starts at step index " + std::to_string(stepIndex) +
+                     " (0 to " + std::to_string(ImaAdpcmChannel::MaxStepIndex) + " are valid)");
+            }
+            const auto first = static_cast<std::int16_t>(U16(block, 4 * c));
+            decoders[c] = ImaAdpcmChannel(first, stepIndex);
+            out.push_back(SampleOf(first));
+        }
+        // Code n of a channel sits in word n / 8 of its turn, low nibble first within a byte.
+        for (std::size_t code = 0; code + 1 < format.samplesPerBlock; ++code) {
+            const std::size_t firstChannelsByte = HeaderBytes() * (1 + code / 8) + code % 8 / 2;
+            if (firstChannelsByte + 4 * (channels - 1) >= block.size()) break;
+            for (std::size_t c = 0; c < channels; ++c) {
+                const std::uint8_t byte = block[firstChannelsByte + 4 * c];
+                out.push_back(
+                    SampleOf(decoders[c].Decode(static_cast<std::uint8_t>(code % 2 ? byte >> 4 : byte & 15))));
+            }
+        }
+    }
+
     std::span<const std::uint8_t> bytes;
     WavFormat format;
+    // Frames a compressed file says it holds (its fact chunk), when it says.
+    std::optional<std::size_t> frameCount;
 };
 
 }  // namespace

@@ -19,8 +19,9 @@ public:
     AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
 
     static AudioClipRef Create(std::string name, int sampleRate, int channels, std::vector<float> samples);
-    // Reads a 16-bit PCM or 32-bit float WAV file and names the clip after the file's stem. A file that can't be
-    // read is an outside fault, not a programming one: null, with `error` naming the file and what is wrong.
+    // Reads a 16-bit PCM, 32-bit float or 4-bit IMA ADPCM WAV file (mono or stereo) and names the clip after the file's
+    // stem. A file that can't be read is an outside fault, not a programming one: null, with `error` naming the file
+    // and what is wrong.
     static AudioClipRef LoadWav(const std::string& path, std::string& error);
     // The same from bytes in memory; source names the bytes in error messages.
     static AudioClipRef ParseWav(std::string name, std::span<const std::uint8_t> bytes, const std::string& source,

@@ -42,6 +42,31 @@ Bytes Format(std::uint16_t encoding, std::uint16_t channels, std::uint32_t rate,
     Put16(fmt, bits);
     return fmt;
 }
+// An IMA ADPCM fmt chunk: the plain header and the extension that says how many frames a block holds.
+Bytes AdpcmFormat(std::uint16_t channels, std::uint16_t blockAlign, std::uint16_t samplesPerBlock,
+                  std::uint16_t bits = 4) {
+    Bytes fmt;
+    Put16(fmt, 0x11);
+    Put16(fmt, channels);
+    Put32(fmt, 8000);
+    Put32(fmt, 4000);
+    Put16(fmt, blockAlign);
+    Put16(fmt, bits);
+    Put16(fmt, 2);
+    Put16(fmt, samplesPerBlock);
+    return fmt;
+}
+// A block header: the first sample, the step index and the reserved byte.
+void PutAdpcmHeader(Bytes& out, std::int16_t first, std::uint8_t stepIndex) {
+    Put16(out, static_cast<std::uint16_t>(first));
+    out.push_back(stepIndex);
+    out.push_back(0);
+}
+Bytes Fact(std::uint32_t frames) {
+    Bytes fact;
+    Put32(fact, frames);
+    return fact;
+}
 Bytes Riff(const std::vector<std::pair<const char*, Bytes>>& chunks) {
     Bytes body;
     PutTag(body, "WAVE");
@@ -94,6 +119,58 @@ TEST(AudioClip, ReadsFloatSamplesPlainAndExtensible) {
     }
 }
 
+std::vector<int> SamplesAsInt16(const AudioClip& clip) {
+    std::vector<int> values;
+    for (float s : clip.Samples()) values.push_back(static_cast<int>(s * 32768.0f));
+    return values;
+}
+
+// Worked by hand from the format's step and index tables. The first block runs at the largest step, where the
+// prediction clamps at both int16 limits and the index at 88; the second starts afresh from its own header at
+// the smallest step, where the index clamps at 0.
+TEST(AudioClip, DecodesImaAdpcmBlocksFromTheirHeadersAndCodes) {
+    Bytes data;
+    PutAdpcmHeader(data, 32760, 88);
+    // Codes 7, F, F, 0, 0, low nibble first; the last byte's spare nibbles lie past the block's six frames.
+    PutBytes(data, {0xF7, 0x0F, 0x00, 0xEE});
+    PutAdpcmHeader(data, 0, 0);
+    // Codes 0, 1, 4, A, 3.
+    PutBytes(data, {0x10, 0xA4, 0x03, 0x00});
+    const auto clip = Parse(Riff({{"fmt ", AdpcmFormat(1, 8, 6)}, {"data", data}}));
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->Channels(), 1);
+    EXPECT_EQ(clip->SampleRate(), 8000);
+    EXPECT_EQ(SamplesAsInt16(*clip),
+              (std::vector<int>{32760, 32767, -28669, -32768, -28673, -24949, 0, 0, 1, 8, 3, 10}));
+}
+
+TEST(AudioClip, ReadsStereoImaAdpcmWordsInTurnAndStopsWhereTheFactChunkSays) {
+    Bytes data;
+    PutAdpcmHeader(data, 100, 0);
+    PutAdpcmHeader(data, -100, 0);
+    // Each code moves its channel by one at step index 0: up on the left (code 1), down on the right (code 9).
+    PutBytes(data, {0x11, 0x11, 0x11, 0x11, 0x99, 0x99, 0x99, 0x99});
+    const auto clip = Parse(Riff({{"fmt ", AdpcmFormat(2, 16, 9)}, {"fact", Fact(7)}, {"data", data}}));
+    ASSERT_TRUE(clip);
+    ASSERT_EQ(clip->FrameCount(), 7);
+    for (int frame = 0; frame < 7; ++frame) {
+        EXPECT_EQ(static_cast<int>(clip->Sample(frame, 0) * 32768.0f), 100 + frame);
+        EXPECT_EQ(static_cast<int>(clip->Sample(frame, 1) * 32768.0f), -100 - frame);
+    }
+}
+
+// Writers end a stream that doesn't fill its last block with a shorter one; what it holds is decoded.
+TEST(AudioClip, DecodesACutShortLastImaAdpcmBlockAsFarAsItGoes) {
+    Bytes data;
+    PutAdpcmHeader(data, 0, 0);
+    PutBytes(data, {0x11, 0x11, 0x11, 0x11});
+    PutAdpcmHeader(data, 50, 0);
+    data.push_back(0x11);
+    const auto clip = Parse(Riff({{"fmt ", AdpcmFormat(1, 8, 9)}, {"data", data}}));
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(SamplesAsInt16(*clip), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 50, 51, 52}));
+}
+
 TEST(AudioClip, BadFilesAreRejectedWithTheFileAndTheReason) {
     const Bytes pcm{0, 0, 0, 0};
     struct Case {
@@ -108,6 +185,17 @@ TEST(AudioClip, BadFilesAreRejectedWithTheFileAndTheReason) {
         {Riff({{"fmt ", Format(1, 0, 8000, 16)}, {"data", pcm}}), "no channels"},
         {Riff({{"fmt ", Format(1, 1, 0, 16)}, {"data", pcm}}), "sample rate of 0"},
         {Riff({{"fmt ", Bytes(10, 0)}, {"data", pcm}}), "fmt chunk too short"},
+        {Riff({{"fmt ", AdpcmFormat(1, 0, 9)}, {"data", pcm}}), "block align of 0 bytes"},
+        {Riff({{"fmt ", AdpcmFormat(1, 10, 9)}, {"data", pcm}}), "block align of 10 bytes"},
+        {Riff({{"fmt ", AdpcmFormat(2, 12, 9)}, {"data", pcm}}), "block align of 12 bytes"},
+        {Riff({{"fmt ", AdpcmFormat(1, 8, 10)}, {"data", pcm}}), "10 samples per block don't fit a block of 8 bytes"},
+        {Riff({{"fmt ", AdpcmFormat(2, 16, 10)}, {"data", pcm}}), "10 samples per block don't fit a block of 16"},
+        {Riff({{"fmt ", AdpcmFormat(1, 8, 0)}, {"data", pcm}}), "0 samples per block"},
+        {Riff({{"fmt ", AdpcmFormat(1, 8, 9, 3)}, {"data", pcm}}), "IMA ADPCM with 3 bits"},
+        {Riff({{"fmt ", AdpcmFormat(3, 24, 9)}, {"data", pcm}}), "IMA ADPCM with 3 channels"},
+        {Riff({{"fmt ", Format(0x11, 1, 8000, 4)}, {"data", pcm}}), "too short to say its samples per block"},
+        {Riff({{"fmt ", AdpcmFormat(1, 8, 9)}, {"data", Bytes{0, 0, 0, 0, 1, 2, 3, 4, 0, 0, 89, 0}}}),
+         "block 1 starts at step index 89"},
     };
     for (const Case& c : cases) {
         std::string error;
