@@ -18,6 +18,7 @@
 #include "Canvas.h"
 #include "DataNode.h"
 #include "Synth.h"
+#include "WavFile.h"
 
 namespace {
 
@@ -129,7 +130,8 @@ void SynthesizeGrainFile(const std::string& assets, const DataNode& grain) {
         grain.Fail("\"" + relativePath + "\" names no kind of grain (pop_N, crackle_N or bubble_N)");
     const std::filesystem::path path = std::filesystem::path(assets) / relativePath;
     std::filesystem::create_directories(path.parent_path());
-    assetgen::SaveWav(path.string(), assetgen::SynthesizeGrain(kind->second, SeedOf(stem)));
+    assetgen::SaveWav(path.string(), assetgen::SynthesizeGrain(kind->second, SeedOf(stem)),
+                      assetgen::WavEncoding::Pcm16);
 }
 
 void DrawSprites(const std::string& dir) {
@@ -186,7 +188,8 @@ void GenerateSlime(const std::string& assets, const DataNode& entry) {
                                       .wetness = std::clamp(1.0f - slime["damping"].Number() / 14.0f, 0.1f, 1.0f),
                                       .brightness = material["glossiness"].Number(),
                                       .seed = seed * 7919u};
-    assetgen::SaveWav(assets + "/" + entry["sound"].Text(), assetgen::SynthesizeSquishLoop(voice, 1.5f));
+    assetgen::SaveWav(assets + "/" + entry["sound"].Text(), assetgen::SynthesizeSquishLoop(voice, 1.5f),
+                      assetgen::WavEncoding::ImaAdpcm);
     // Slimes share grain files; each is made from its own name, so making it again makes the same file.
     if (entry.Has("grains"))
         for (std::size_t i = 0; i < entry["grains"].Size(); ++i) SynthesizeGrainFile(assets, entry["grains"][i]);
@@ -205,8 +208,8 @@ std::size_t Generate(const std::string& assets) {
     GenerateSlime(assets, DataNode(userSlime, sceneFile, "userSlime.defaults"));
     DrawSprites(assets + "/Sprites");
     DrawAppIcons(assets + "/AppIcon");
-    assetgen::SaveWav(assets + "/Sounds/level_up.wav", assetgen::SynthesizeLevelUp());
-    assetgen::SaveWav(assets + "/Sounds/click.wav", assetgen::SynthesizeClick());
+    assetgen::SaveWav(assets + "/Sounds/level_up.wav", assetgen::SynthesizeLevelUp(), assetgen::WavEncoding::Pcm16);
+    assetgen::SaveWav(assets + "/Sounds/click.wav", assetgen::SynthesizeClick(), assetgen::WavEncoding::Pcm16);
     return slimes.Size() + 1;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <random>
 
 namespace assetgen {
@@ -141,29 +140,6 @@ std::vector<float> SynthesizeClick() {
     }
     Normalize(samples, 0.5f);
     return samples;
-}
-
-bool SaveWav(const std::string& path, const std::vector<float>& samples) {
-    std::ofstream file(path, std::ios::binary);
-    if (!file) return false;
-    const auto put32 = [&](std::uint32_t v) { file.write(reinterpret_cast<const char*>(&v), 4); };
-    const auto put16 = [&](std::uint16_t v) { file.write(reinterpret_cast<const char*>(&v), 2); };
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    file.write("RIFF", 4);
-    put32(36 + dataBytes);
-    file.write("WAVEfmt ", 8);
-    put32(16);
-    put16(1);  // PCM
-    put16(1);  // mono
-    put32(SampleRate);
-    put32(SampleRate * 2);
-    put16(2);
-    put16(16);
-    file.write("data", 4);
-    put32(dataBytes);
-    for (float s : samples)
-        put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
-    return static_cast<bool>(file);
 }
 
 }  // namespace assetgen

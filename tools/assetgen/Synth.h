@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace assetgen {
@@ -26,6 +25,5 @@ std::vector<float> SynthesizeSquishLoop(const SquishVoice& voice, float seconds)
 std::vector<float> SynthesizeGrain(GrainKind kind, std::uint32_t seed);
 std::vector<float> SynthesizeLevelUp();
 std::vector<float> SynthesizeClick();
-bool SaveWav(const std::string& path, const std::vector<float>& samples);
 
 }  // namespace assetgen

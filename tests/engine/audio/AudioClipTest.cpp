@@ -206,12 +206,16 @@ TEST(AudioClip, BadFilesAreRejectedWithTheFileAndTheReason) {
     }
 }
 
-TEST(AudioClip, LoadsAnAssetAndNamesAMissingFile) {
+TEST(AudioClip, LoadsShippedSoundsAndNamesAMissingFile) {
     std::string error;
     const auto clip = AudioClip::LoadWav(std::string(SQUISH_ASSETS_DIR) + "/Sounds/click.wav", error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->Name(), "click");
     EXPECT_GT(clip->FrameCount(), 0);
+    // The squish loops ship compressed and must come back at their full length of 1.5 s, not a padded block more.
+    const auto loop = AudioClip::LoadWav(std::string(SQUISH_ASSETS_DIR) + "/Sounds/squish_slime_lime.wav", error);
+    ASSERT_TRUE(loop) << error;
+    EXPECT_EQ(loop->FrameCount(), 33075);
     EXPECT_FALSE(AudioClip::LoadWav("/nonexistent/ghost.wav", error));
     EXPECT_NE(error.find("/nonexistent/ghost.wav"), std::string::npos) << error;
 }

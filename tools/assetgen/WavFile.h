@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+// How a sound is stored. IMA ADPCM takes a quarter of the bytes, which matters for noise-like sound that hardly
+// deflates; its faint hiss follows the signal's level, which a dense squish loop hides and a clean chime or a
+// grain that fades to silence does not.
+enum class WavEncoding { Pcm16, ImaAdpcm };
+
+// A mono WAV file at the generator's sample rate holding samples in -1..1 (clamped).
+std::vector<std::uint8_t> WavBytes(const std::vector<float>& samples, WavEncoding encoding);
+bool SaveWav(const std::string& path, const std::vector<float>& samples, WavEncoding encoding);
+
+}  // namespace assetgen
