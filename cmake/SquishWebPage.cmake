@@ -4,12 +4,15 @@
 # (--pre-js), web/*.lib.js give it functions to import (--js-library).
 
 file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+# The program's icon is for desktop windows and the installed package; the page never reads it.
+set(page_excluded_assets ${PROJECT_SOURCE_DIR}/assets/AppIcon)
+list(FILTER asset_files EXCLUDE REGEX "/assets/AppIcon/")
 file(GLOB web_pre_js CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.pre.js)
 file(GLOB web_libraries CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.lib.js)
 
 # Size counts more than speed for a download: the slime's hot paths are vectorized either way.
 target_link_options(squish PRIVATE -Oz -sENVIRONMENT=web
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets" "SHELL:--exclude-file ${page_excluded_assets}"
   # The glyph atlas the native font baker made (scripts/bake-glyphs.sh), where the web backend reads it. (SHELL:
   # keeps each option with its value: CMake would otherwise fold the repeated --preload-file into one.)
   "SHELL:--preload-file ${SQUISH_GLYPH_ATLAS_DIR}@/glyph-atlas"
