@@ -237,10 +237,15 @@ int App::RunInBrowser(std::shared_ptr<Session> session) {
     } catch (const engine::EngineError& error) {
         return Fail(ExitFailure, error.what());
     }
-    engine::BrowserFrames::Start([session](float elapsed) {
+    engine::BrowserFrames::Start([session](float elapsed, float rested) {
         FrameExporter* exporter = session->exporter ? &*session->exporter : nullptr;
-        const RunLoop::Status status = ShownFrame(*session->backend, *session->loop, exporter, elapsed);
-        if (status == RunLoop::Status::Running) return true;
+        // As in a window: the time rested passes in the world without a frame, and is not this frame's.
+        if (rested > 0.0f) session->world.PassIdleTime(rested);
+        const RunLoop::Status status = ShownFrame(*session->backend, *session->loop, exporter, elapsed - rested);
+        if (status == RunLoop::Status::Running) {
+            if (const std::optional<double> idle = session->loop->IdleWait()) session->backend->WaitForEvents(*idle);
+            return true;
+        }
         Close(*session, status == RunLoop::Status::ScriptFailed);
         std::fputs("squish: the toy has ended; reload the page to play again\n", stderr);
         return false;

@@ -32,13 +32,27 @@ RunLoop::Status RunLoop::Frame(float frameTime) {
 std::optional<double> RunLoop::IdleWait() const {
     // A fixed-step run's game time moves with its frames alone; an idle wait would move it by the clock.
     if (script || limits.frames || fixedFrameTime) return std::nullopt;
+    const double wait = std::min(SecondsUntilFrameDue(), SecondsUntilTimerDue());
+    if (wait <= 0.0) return std::nullopt;
+    return wait;
+}
+
+double RunLoop::SecondsUntilFrameDue() const {
+    constexpr double never = std::numeric_limits<double>::infinity();
     const engine::Time& time = world.GetTime();
     std::optional<double> due = world.NextFrameDue();
     if (limits.seconds) due = std::min(due.value_or(*limits.seconds), *limits.seconds);
-    if (!due) return std::numeric_limits<double>::infinity();
+    if (!due) return never;
     const double ahead = *due - time.GameTime();
-    if (ahead <= 0.0) return std::nullopt;
-    return time.TimeScale() > 0.0f ? ahead / time.TimeScale() : std::numeric_limits<double>::infinity();
+    if (ahead <= 0.0) return 0.0;
+    return time.TimeScale() > 0.0f ? ahead / time.TimeScale() : never;
+}
+
+// Timers count the clock's time, not the game's.
+double RunLoop::SecondsUntilTimerDue() const {
+    const auto due = world.GetMainThreadQueue().NextTimerDue();
+    if (!due) return std::numeric_limits<double>::infinity();
+    return std::chrono::duration<double>(*due - engine::MainThreadQueue::Clock::now()).count();
 }
 
 void RunLoop::Finish() {

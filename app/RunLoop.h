@@ -39,8 +39,8 @@ public:
     // Runs one frame of the given unscaled length (or of the replayed one, while there is one).
     Status Frame(float frameTime);
     // After a frame: how long, in seconds of the clock, a windowed loop may wait for input before the next frame
-    // is due (infinity when only input or posted work can bring a change); nothing when a frame is due at once.
-    // A scripted run, a fixed-step one or one counting frames never waits.
+    // is due or a main-thread timer is (infinity when only input or posted work can bring a change); nothing when
+    // a frame is due at once. A scripted run, a fixed-step one or one counting frames never waits.
     std::optional<double> IdleWait() const;
     // Lets pending work post and runs the main-thread queue once more, as every run does before it ends.
     void Finish();
@@ -49,6 +49,8 @@ public:
 private:
     void WaitForPendingWork();
     bool LimitsReached() const;
+    double SecondsUntilFrameDue() const;
+    double SecondsUntilTimerDue() const;
 
     engine::World& world;
     Limits limits;

@@ -25,6 +25,13 @@ bool MainThreadQueue::HasPosted() const {
     return !posted.empty();
 }
 
+std::optional<MainThreadQueue::Clock::time_point> MainThreadQueue::NextTimerDue() const {
+    const auto earliest = std::min_element(timers.begin(), timers.end(),
+                                           [](const TimerEntry& a, const TimerEntry& b) { return a.due < b.due; });
+    if (earliest == timers.end()) return std::nullopt;
+    return earliest->due;
+}
+
 MainThreadQueue::WorkToken MainThreadQueue::BeginWork() {
     const std::lock_guard lock(mutex);
     ++pendingWork;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,8 @@ public:
     bool HasPendingWork() const;
     // Whether anything was posted that the next drain would run.
     bool HasPosted() const;
+    // When the earliest timer is due; none without timers. A loop that sleeps while nothing happens wakes by then.
+    std::optional<Clock::time_point> NextTimerDue() const;
     // Called on the posting thread after each post, so a loop that sleeps until something happens wakes up.
     // Set it from the main thread; an empty function removes it.
     void SetWakeUp(std::function<void()> wakeUp);

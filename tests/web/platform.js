@@ -2,7 +2,8 @@
 // The page's platform pieces in headless Chromium (a phone screen with touch): the canvas's drawing buffer
 // follows its CSS size times the device pixel ratio through rotations and ratio changes, a WebGL context the
 // browser takes away and gives back is drawn in again, a finger held while the page is hidden is let go, and a
-// hidden page's changes are copied to localStorage until they are in IndexedDB, and a screenshot downloads. Waits are for the page to get there, bounded only
+// page left alone draws nothing until touched, a hidden page's changes are copied to localStorage until they are
+// in IndexedDB, and a screenshot downloads. Waits are for the page to get there, bounded only
 // so a page that never does fails rather than hangs.
 //
 //   node tests/web/platform.js --site build/web
@@ -32,17 +33,26 @@ function serve(folder) {
   });
 }
 
-// After each of the page's frames, while asked for: the pixel at the canvas's centre, read from the frame just
-// drawn (the drawing buffer is not kept past the frame).
+// Counts the page's draw calls, and after each of its frames that drew, keeps the pixel at the canvas's centre,
+// read from the frame just drawn (the drawing buffer is not kept past the frame, and a resting page draws none).
 function installCentreProbe() {
+  window.__draws = 0;
+  for (const name of ['drawElements', 'drawArrays']) {
+    const draw = WebGL2RenderingContext.prototype[name];
+    WebGL2RenderingContext.prototype[name] = function (...args) {
+      window.__draws += 1;
+      return draw.apply(this, args);
+    };
+  }
   const realRequest = window.requestAnimationFrame.bind(window);
   window.__centre = null;
   window.requestAnimationFrame = (callback) =>
     realRequest((time) => {
+      const drawsBefore = window.__draws;
       callback(time);
       const canvas = document.getElementById('canvas');
       const gl = canvas && canvas.getContext('webgl2');
-      if (!gl || gl.isContextLost()) return;
+      if (!gl || gl.isContextLost() || window.__draws === drawsBefore) return;
       const pixel = new Uint8Array(4);
       gl.readPixels(canvas.width >> 1, canvas.height >> 1, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
       window.__centre = Array.from(pixel.subarray(0, 3));
@@ -132,6 +142,46 @@ async function hiddenPageLetsGoOfItsFinger(browser, page) {
   }
 }
 
+// Resolves once the page has drawn nothing for a whole second; rejects when it never rests.
+async function resting(page) {
+  await page.waitForFunction(() => {
+    const now = performance.now();
+    if (window.__drawsAt === undefined || window.__draws !== window.__drawsSeen) {
+      window.__drawsSeen = window.__draws;
+      window.__drawsAt = now;
+    }
+    return now - window.__drawsAt >= 1000;
+  }, { ...Wait, polling: 100 });
+}
+
+// A toy left alone draws nothing, as the desktop's window doesn't: its browser frames pass without a call. A
+// touch wakes it at once, and once let go and settled it rests again.
+async function aPageLeftAloneRests(page) {
+  const problems = [];
+  const session = await page.createCDPSession();
+  try {
+    await resting(page);
+  } catch (error) {
+    return ['the page never stops drawing'];
+  }
+  const drawn = await page.evaluate(() => window.__draws);
+  const viewport = page.viewport();
+  const slime = { x: viewport.width / 2, y: viewport.height * 0.45 };
+  await touch(session, 'touchStart', [{ ...slime, id: 3 }]);
+  try {
+    await page.waitForFunction((before) => window.__draws > before, Wait, drawn);
+  } catch (error) {
+    problems.push('a touch on a resting page draws nothing');
+  }
+  await touch(session, 'touchEnd', []);
+  try {
+    await resting(page);
+  } catch (error) {
+    problems.push('the page never rests again after the touch');
+  }
+  return problems;
+}
+
 // What the page copies to localStorage as it is hidden (web/journal.pre.js), recorded as it is written: a
 // write to IndexedDB that finishes drops the copy, so it may be gone by the time the test looks.
 function recordQuickCopies() {
@@ -211,6 +261,7 @@ async function main() {
     for (const layout of Layouts) results.push([`canvas follows ${JSON.stringify(layout)}`, await canvasFollows(page, layout)]);
     results.push(['a restored context draws again', await restoredContextDrawsAgain(page)]);
     results.push(['a hidden page lets go of its finger', await hiddenPageLetsGoOfItsFinger(browser, page)]);
+    results.push(['a page left alone rests', await aPageLeftAloneRests(page)]);
     results.push(['a hidden page copies its changes until written', await hiddenPageCopiesItsChangesUntilWritten(browser, page)]);
     results.push(['a screenshot downloads', await screenshotDownloads(browser, site.url)]);
     results.push(['no page errors', pageErrors]);

@@ -7,6 +7,7 @@
 #include "engine/backend/BakedFontAtlas.h"
 #include "engine/backend/Gl.h"
 #include "engine/backend/GlRenderer.h"
+#include "engine/backend/web/BrowserFrames.h"
 #include "engine/backend/web/BrowserServices.h"
 #include "engine/backend/web/WebGlCanvas.h"
 #include "engine/backend/web/WebInput.h"
@@ -60,9 +61,13 @@ Backend::Backend(World& world, const BackendSettings& settings) : world(world), 
     if (settings.sound) parts->sound.emplace(world.Get<AudioMixer>());
     FollowWindowSize();
     world.SetRenderer(this);
+    world.GetMainThreadQueue().SetWakeUp(&BrowserFrames::Wake);
 }
 
-Backend::~Backend() { world.SetRenderer(nullptr); }
+Backend::~Backend() {
+    world.GetMainThreadQueue().SetWakeUp({});
+    world.SetRenderer(nullptr);
+}
 
 bool Backend::PumpEvents() {
     parts->FollowContext();
@@ -71,8 +76,9 @@ bool Backend::PumpEvents() {
     return true;
 }
 
-// The browser calls in when there is something to do; nothing waits here.
-void Backend::WaitForEvents(double) {}
+// The browser can't be made to wait: its frames pass without a call instead, until the page hears of something
+// or the seconds are out.
+void Backend::WaitForEvents(double seconds) { BrowserFrames::Rest(seconds); }
 
 void Backend::FollowWindowSize() {
     WebGlCanvas& canvas = parts->canvas;

@@ -10,16 +10,34 @@ namespace {
 struct Running {
     BrowserFrames::Frame frame;
     double lastMilliseconds = 0.0;
+    // While resting: since when, and until when at the latest (milliseconds of emscripten_get_now).
+    bool resting = false;
+    double restStart = 0.0;
+    double restEnd = 0.0;
 };
 
 // One run at a time; it lives as long as the page asks for frames.
 std::unique_ptr<Running> running;
 
+struct RestWatch {
+    bool (*changed)(void*) = nullptr;
+    void* context = nullptr;
+
+    bool Changed() const { return changed && changed(context); }
+};
+RestWatch restWatch;
+
 void RunOne(void*) {
     const double now = emscripten_get_now();
-    const float seconds = static_cast<float>((now - running->lastMilliseconds) / 1000.0);
+    double restedMilliseconds = 0.0;
+    if (running->resting) {
+        if (now < running->restEnd && !restWatch.Changed()) return;
+        running->resting = false;
+        restedMilliseconds = now - running->restStart;
+    }
+    const auto seconds = static_cast<float>((now - running->lastMilliseconds) / 1000.0);
     running->lastMilliseconds = now;
-    if (running->frame(seconds)) return;
+    if (running->frame(seconds, static_cast<float>(restedMilliseconds / 1000.0))) return;
     emscripten_cancel_main_loop();
     // Released only now that the call which said so has returned: it may have held what that call used.
     running.reset();
@@ -33,5 +51,18 @@ void BrowserFrames::Start(Frame frame) {
     // returns and what it built on the heap stays.
     emscripten_set_main_loop_arg(&RunOne, nullptr, 0, EM_FALSE);
 }
+
+void BrowserFrames::Rest(double seconds) {
+    if (!running) return;
+    running->resting = true;
+    running->restStart = emscripten_get_now();
+    running->restEnd = running->restStart + seconds * 1000.0;
+}
+
+void BrowserFrames::Wake() {
+    if (running) running->restEnd = 0.0;
+}
+
+void BrowserFrames::WatchWhileResting(bool (*changed)(void* context), void* context) { restWatch = {changed, context}; }
 
 }  // namespace engine

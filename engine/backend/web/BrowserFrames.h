@@ -5,16 +5,27 @@
 namespace engine {
 
 // The browser's frames. A page may not loop: it hands the browser a callback, which the browser calls once for
-// each frame it shows (its animation frames, at the display's rate, paused while the page is hidden).
+// each frame it shows (its animation frames, at the display's rate, paused while the page is hidden). Nor may
+// it sleep: a run with nothing to do rests instead, letting the browser's frames pass without a call, so that a
+// toy left alone draws nothing and a phone's battery is spared; whatever the page hears of (a touch, a key, the
+// GL context, work posted) or sees change (the layout) wakes it for the next frame.
 class BrowserFrames {
 public:
-    // Called with the clock's seconds since the previous call (since Start for the first); returns false to
-    // have no more frames.
-    using Frame = std::function<bool(float seconds)>;
+    // Called with the clock's seconds since the previous call (since Start for the first) and, of those, the
+    // seconds rested; returns false to have no more frames.
+    using Frame = std::function<bool(float seconds, float rested)>;
 
     // Returns at once; from the browser's next frame on, each of its frames calls `frame` until it returns
     // false. The callback is kept, with what it holds, until then: the page runs on after main has returned.
     static void Start(Frame frame);
+    // Lets the browser's frames pass without a call until Wake or until the seconds are out (infinity: until
+    // Wake).
+    static void Rest(double seconds);
+    // Ends a rest: the next browser frame calls the run's frame.
+    static void Wake();
+    // Asked at each browser frame of a rest whether something changed that no event reports, which ends the
+    // rest; null asks nothing.
+    static void WatchWhileResting(bool (*changed)(void* context), void* context);
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/web/BrowserFrames.h"
 #include "engine/scene/EngineError.h"
 
 namespace engine {
@@ -33,18 +34,21 @@ WebGlCanvas::WebGlCanvas() {
     emscripten_webgl_make_context_current(handle);
     emscripten_set_webglcontextlost_callback(CanvasSelector, this, EM_TRUE, &WebGlCanvas::OnLost);
     emscripten_set_webglcontextrestored_callback(CanvasSelector, this, EM_TRUE, &WebGlCanvas::OnRestored);
+    BrowserFrames::WatchWhileResting(&WebGlCanvas::LayoutChanged, this);
     FollowLayout();
 }
 
 WebGlCanvas::~WebGlCanvas() {
     emscripten_set_webglcontextlost_callback(CanvasSelector, nullptr, EM_TRUE, nullptr);
     emscripten_set_webglcontextrestored_callback(CanvasSelector, nullptr, EM_TRUE, nullptr);
+    BrowserFrames::WatchWhileResting(nullptr, nullptr);
     emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context));
 }
 
 // Handled, so the browser knows the page will make its things again and restores the context.
 int WebGlCanvas::OnLost(int, const void*, void* self) {
     static_cast<WebGlCanvas*>(self)->lost = true;
+    BrowserFrames::Wake();
     return EM_TRUE;
 }
 
@@ -52,24 +56,37 @@ int WebGlCanvas::OnRestored(int, const void*, void* self) {
     WebGlCanvas& canvas = *static_cast<WebGlCanvas*>(self);
     canvas.lost = false;
     ++canvas.restorations;
+    BrowserFrames::Wake();
     return EM_TRUE;
 }
 
-void WebGlCanvas::FollowLayout() {
+// The layout is followed in the frames; a resting run asks each browser frame whether it moved on (a resize, a
+// rotation, a page zoom, a window moved to a screen of another pixel ratio, which no event reports).
+bool WebGlCanvas::LayoutChanged(void* self) {
+    const WebGlCanvas& canvas = *static_cast<const WebGlCanvas*>(self);
+    const Layout now = MeasureLayout();
+    return now.cssWidth != canvas.cssWidth || now.cssHeight != canvas.cssHeight ||
+           now.pixelWidth != canvas.pixelWidth || now.pixelHeight != canvas.pixelHeight;
+}
+
+WebGlCanvas::Layout WebGlCanvas::MeasureLayout() {
     double width = 0.0, height = 0.0;
     emscripten_get_element_css_size(CanvasSelector, &width, &height);
     const double ratio = emscripten_get_device_pixel_ratio();
-    const int newCssWidth = std::max(1, static_cast<int>(std::lround(width)));
-    const int newCssHeight = std::max(1, static_cast<int>(std::lround(height)));
-    const int newPixelWidth = std::max(1, static_cast<int>(std::lround(width * ratio)));
-    const int newPixelHeight = std::max(1, static_cast<int>(std::lround(height * ratio)));
-    pixelRatio = ratio > 0.0 ? ratio : 1.0;
-    cssWidth = newCssWidth;
-    cssHeight = newCssHeight;
+    return {std::max(1, static_cast<int>(std::lround(width))), std::max(1, static_cast<int>(std::lround(height))),
+            std::max(1, static_cast<int>(std::lround(width * ratio))),
+            std::max(1, static_cast<int>(std::lround(height * ratio))), ratio > 0.0 ? ratio : 1.0};
+}
+
+void WebGlCanvas::FollowLayout() {
+    const Layout now = MeasureLayout();
+    pixelRatio = now.pixelRatio;
+    cssWidth = now.cssWidth;
+    cssHeight = now.cssHeight;
     // Setting the size clears the drawing buffer, so it is set only when it changes.
-    if (newPixelWidth == pixelWidth && newPixelHeight == pixelHeight) return;
-    pixelWidth = newPixelWidth;
-    pixelHeight = newPixelHeight;
+    if (now.pixelWidth == pixelWidth && now.pixelHeight == pixelHeight) return;
+    pixelWidth = now.pixelWidth;
+    pixelHeight = now.pixelHeight;
     emscripten_set_canvas_element_size(CanvasSelector, pixelWidth, pixelHeight);
 }
 

@@ -34,6 +34,15 @@ public:
 private:
     static int OnLost(int eventType, const void* reserved, void* self);
     static int OnRestored(int eventType, const void* reserved, void* self);
+    struct Layout {
+        int cssWidth;
+        int cssHeight;
+        int pixelWidth;
+        int pixelHeight;
+        double pixelRatio;
+    };
+    static Layout MeasureLayout();
+    static bool LayoutChanged(void* self);
 
     int context = 0;
     bool lost = false;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/backend/web/BrowserFrames.h"
 #include "engine/scene/World.h"
 #include "engine/services/Application.h"
 
@@ -105,6 +106,7 @@ void WebInput::Flush() { tracker.Flush(world.GetInput()); }
 
 // The browser cancels a gesture as a whole (the system took the touches), so a cancel ends every finger.
 void WebInput::OnTouch(TouchChange change, double identifier, double x, double y, double force) {
+    BrowserFrames::Wake();
     if (change == TouchChange::Canceled) {
         tracker.CancelAll();
         return;
@@ -122,6 +124,8 @@ void WebInput::OnTouch(TouchChange change, double identifier, double x, double y
 }
 
 bool WebInput::OnMouse(MouseChange change, int button, int buttons, double x, double y) {
+    // A move without a button may still change what the pointer is over.
+    BrowserFrames::Wake();
     const Vector2 at = space.FromContinuous(static_cast<float>(x), static_cast<float>(y));
     if (change == MouseChange::Moved) {
         // A button let go of outside the window is never reported; the next move without it held says so.
@@ -146,7 +150,9 @@ bool WebInput::OnMouse(MouseChange change, int button, int buttons, double x, do
 int WebInput::OnKey(int, const EmscriptenKeyboardEvent* event, void* self) {
     const std::optional<KeyCode> key = KeyOf(*event);
     if (!key) return EM_FALSE;
-    if (!event->repeat) static_cast<WebInput*>(self)->world.GetInput().QueueKeyDown(*key);
+    if (event->repeat) return EM_TRUE;
+    static_cast<WebInput*>(self)->world.GetInput().QueueKeyDown(*key);
+    BrowserFrames::Wake();
     return EM_TRUE;
 }
 
@@ -155,11 +161,13 @@ int WebInput::OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, vo
     WebInput& input = *static_cast<WebInput*>(self);
     if (event->hidden) input.tracker.CancelAll();
     input.world.Get<Application>().SetInBackground(event->hidden != EM_FALSE);
+    BrowserFrames::Wake();
     return EM_FALSE;
 }
 
 int WebInput::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
     static_cast<WebInput*>(self)->tracker.CancelAll();
+    BrowserFrames::Wake();
     return EM_FALSE;
 }
 

@@ -80,6 +80,22 @@ TEST(RunLoop, AnIdleWindowedRunWaitsNoLaterThanItsEnd) {
     EXPECT_EQ(counted.IdleWait(), std::nullopt);
 }
 
+// On one thread a timer stands for work under way elsewhere (the web build's analytics check): nothing else
+// would wake an idle loop for it, so the wait ends when the timer is due.
+TEST(RunLoop, AnIdleWindowedRunWaitsNoLaterThanItsTimers) {
+    engine::World world;
+    RunLoop loop(world, {}, nullptr, false);
+    loop.Frame(0.1f);
+    auto& queue = world.GetMainThreadQueue();
+    const auto later = queue.RunAfter(std::chrono::hours(2), [] { return true; });
+    const auto sooner = queue.RunAfter(std::chrono::hours(1), [] { return true; });
+    ASSERT_TRUE(loop.IdleWait());
+    EXPECT_LE(*loop.IdleWait(), 3600.0) << "the sooner timer ends the wait";
+    EXPECT_GT(*loop.IdleWait(), 1800.0);
+    const auto due = queue.RunAfter(std::chrono::milliseconds(0), [] { return true; });
+    EXPECT_EQ(loop.IdleWait(), std::nullopt) << "a timer already due needs a frame at once";
+}
+
 // A browser under test draws its frames as fast as it can, which is never the same twice.
 TEST(RunLoop, AFixedStepRunStepsTheSameWhateverTimeItIsGivenAndNeverWaits) {
     engine::World world;
