@@ -15,9 +15,10 @@ declare -A groups=(
   [test]="clang libclang-rt-14-dev clang-format libgtest-dev libbenchmark-dev
           desktop-file-utils appstream"
   [package]="dpkg-dev file"
-  # With what the native font baker needs, which the web build runs first (scripts/bake-glyphs.sh).
+  # With what the native font baker needs, which the web build runs first (scripts/bake-glyphs.sh), and a virtual
+  # X screen for the native drawn frame the page's frame time is set against.
   [web]="emscripten nodejs npm chromium cmake ninja-build g++ libfreetype-dev zlib1g-dev nlohmann-json3-dev
-         fonts-dejavu-core"
+         fonts-dejavu-core xvfb xauth"
   [clip]="ffmpeg"
 )
 

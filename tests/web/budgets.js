@@ -1,13 +1,16 @@
 'use strict';
 // The page's budgets, each against a reference measured in the same run: what a phone downloads (gzip of
 // every file the page loads; goal under 2 MB), how long the first frame takes against the native program's
-// headless start, and how long a frame takes at 390x844 at pixel ratio 3 against a native headless frame at the
-// same pixel size. The machine is shared and noisy: these are printed, never a verdict.
+// headless start, and how long a frame takes at 390x844 at pixel ratio 3 against a native frame at the same
+// pixel size, headless and, where a virtual X screen can be had, windowed and drawn. The machine is shared and noisy: these are printed, never a verdict.
+const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 
 const Repeats = 3;
+// 390x844 CSS pixels at a pixel ratio of 3.
+const PixelSize = { width: 1170, height: 2532 };
 const MeasuredFrames = 180;
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -79,14 +82,25 @@ async function browserFrameMilliseconds(browser, url, phonePage) {
   }
 }
 
-// A native frame is short next to the program's start: many of them, less a short run, give one.
-function nativeFrameMilliseconds(native) {
-  const frames = 1800;
-  const size = ['--width', '1170', '--height', '2532'];
-  const run = (count) => native.time({ script: squishing(12), arguments: [...size, '--frames', String(count)] });
+// A native frame is short next to the program's start: many of them, less a short run, give one. Headless, the
+// program simulates and draws nothing; windowed on a virtual screen, it draws every frame with the machine's GL
+// (software here, as the browser's is), held to 60 frames a second at most.
+function nativeFrameMilliseconds(native, onScreen = null) {
+  const frames = onScreen ? 300 : 1800;
+  const size = ['--width', String(PixelSize.width), '--height', String(PixelSize.height)];
+  const run = (count) => native.time({ script: squishing(12), arguments: [...size, '--frames', String(count)] }, onScreen);
   const long = median(Array.from({ length: Repeats }, () => run(Before + frames)));
   const short = median(Array.from({ length: Repeats }, () => run(Before)));
   return ((long - short) * 1000) / frames;
+}
+
+function canRunWindowed() {
+  try {
+    execFileSync('sh', ['-c', 'command -v xvfb-run'], { stdio: 'pipe' });
+    return true;
+  } catch (error) {
+    return false;
+  }
 }
 
 async function reportBudgets({ browser, server, url, native, phone, phonePage }) {
@@ -102,10 +116,18 @@ async function reportBudgets({ browser, server, url, native, phone, phonePage })
              `${nativeStart.toFixed(0)} ms to exit after one frame: ratio ${(start / nativeStart).toFixed(1)}`);
   const frame = await browserFrameMilliseconds(browser, url, phonePage);
   const nativeFrame = nativeFrameMilliseconds(native);
-  lines.push(`frame time at 1170x2532 pixels while squishing: browser ${frame.wall.toFixed(1)} ms a frame ` +
+  const pixels = `${PixelSize.width}x${PixelSize.height}`;
+  lines.push(`frame time at ${pixels} pixels while squishing: browser ${frame.wall.toFixed(1)} ms a frame ` +
              `(${frame.busy.toFixed(1)} ms of it in the page's frame callback), native headless ` +
              `${nativeFrame.toFixed(2)} ms (it simulates and draws nothing): ` +
              `ratio ${(frame.wall / nativeFrame).toFixed(0)}, callback only ${(frame.busy / nativeFrame).toFixed(1)}`);
+  if (canRunWindowed()) {
+    const drawn = nativeFrameMilliseconds(native, PixelSize);
+    lines.push(`  native windowed on a virtual ${pixels} screen, drawing every frame: ${drawn.toFixed(1)} ms a frame: ` +
+               `browser ratio ${(frame.wall / drawn).toFixed(2)}`);
+  } else {
+    lines.push('  (no xvfb-run: the native drawn frame is not measured)');
+  }
   console.log(lines.join('\n'));
 }
 

@@ -26,13 +26,19 @@ class NativeSquish {
     }
   }
 
-  // Seconds of the clock one run takes, start to exit, on a fresh data dir.
-  time(run) {
+  // Seconds of the clock one run takes, start to exit, on a fresh data dir. A run `onScreen` { width, height }
+  // is windowed instead, on a virtual X screen of that size (xvfb-run), so that it draws its frames.
+  time(run, onScreen = null) {
     const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'squish-native-'));
     try {
-      const args = this.argumentsFor(dataDir, run);
+      let [program, args] = [this.executable, this.argumentsFor(dataDir, run)];
+      if (onScreen) {
+        args = ['-a', '-s', `-screen 0 ${onScreen.width}x${onScreen.height}x24`, program,
+          ...args.filter((argument) => argument !== '--headless')];
+        program = 'xvfb-run';
+      }
       const started = process.hrtime.bigint();
-      execFileSync(this.executable, args, { stdio: 'pipe' });
+      execFileSync(program, args, { stdio: 'pipe' });
       return Number(process.hrtime.bigint() - started) / 1e9;
     } finally {
       fs.rmSync(dataDir, { recursive: true, force: true });
