@@ -237,11 +237,9 @@ int App::RunInBrowser(std::shared_ptr<Session> session) {
     } catch (const engine::EngineError& error) {
         return Fail(ExitFailure, error.what());
     }
-    engine::BrowserFrames::Start([session](float elapsed, float rested) {
+    const auto frame = [session](float elapsed) {
         FrameExporter* exporter = session->exporter ? &*session->exporter : nullptr;
-        // As in a window: the time rested passes in the world without a frame, and is not this frame's.
-        if (rested > 0.0f) session->world.PassIdleTime(rested);
-        const RunLoop::Status status = ShownFrame(*session->backend, *session->loop, exporter, elapsed - rested);
+        const RunLoop::Status status = ShownFrame(*session->backend, *session->loop, exporter, elapsed);
         if (status == RunLoop::Status::Running) {
             if (const std::optional<double> idle = session->loop->IdleWait()) session->backend->WaitForEvents(*idle);
             return true;
@@ -249,7 +247,11 @@ int App::RunInBrowser(std::shared_ptr<Session> session) {
         Close(*session, status == RunLoop::Status::ScriptFailed);
         std::fputs("squish: the toy has ended; reload the page to play again\n", stderr);
         return false;
-    });
+    };
+    // As in a window's wait, the time rested passes in the world without a frame; here as it goes, so that the
+    // page's hooks read the time as it is.
+    const auto rested = [session](float seconds) { session->world.PassIdleTime(seconds); };
+    engine::BrowserFrames::Start(frame, rested);
     return ExitOk;
 }
 #else

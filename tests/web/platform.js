@@ -154,8 +154,8 @@ async function resting(page) {
   }, { ...Wait, polling: 100 });
 }
 
-// A toy left alone draws nothing, as the desktop's window doesn't: its browser frames pass without a call. A
-// touch wakes it at once, and once let go and settled it rests again.
+// A toy left alone draws nothing, as the desktop's window doesn't: its browser frames pass without a frame of
+// the game, whose time goes on. A touch wakes it at once, and once let go and settled it rests again.
 async function aPageLeftAloneRests(page) {
   const problems = [];
   const session = await page.createCDPSession();
@@ -165,6 +165,14 @@ async function aPageLeftAloneRests(page) {
     return ['the page never stops drawing'];
   }
   const drawn = await page.evaluate(() => window.__draws);
+  // The game's time goes on meanwhile, as the hooks read it.
+  const restedFrom = await page.evaluate(() => window.squish.time());
+  try {
+    await page.waitForFunction((from) => window.squish.time() >= from + 0.5, Wait, restedFrom);
+  } catch (error) {
+    problems.push(`the game's time stands at ${await page.evaluate(() => window.squish.time())} s while the page rests`);
+  }
+  if ((await page.evaluate(() => window.__draws)) !== drawn) problems.push('the resting page drew while its time went on');
   const viewport = page.viewport();
   const slime = { x: viewport.width / 2, y: viewport.height * 0.45 };
   await touch(session, 'touchStart', [{ ...slime, id: 3 }]);

@@ -9,10 +9,10 @@ namespace {
 
 struct Running {
     BrowserFrames::Frame frame;
+    BrowserFrames::Rested rested;
     double lastMilliseconds = 0.0;
-    // While resting: since when, and until when at the latest (milliseconds of emscripten_get_now).
+    // While resting: until when at the latest (milliseconds of emscripten_get_now).
     bool resting = false;
-    double restStart = 0.0;
     double restEnd = 0.0;
 };
 
@@ -29,15 +29,16 @@ RestWatch restWatch;
 
 void RunOne(void*) {
     const double now = emscripten_get_now();
-    double restedMilliseconds = 0.0;
-    if (running->resting) {
-        if (now < running->restEnd && !restWatch.Changed()) return;
-        running->resting = false;
-        restedMilliseconds = now - running->restStart;
-    }
     const auto seconds = static_cast<float>((now - running->lastMilliseconds) / 1000.0);
     running->lastMilliseconds = now;
-    if (running->frame(seconds, static_cast<float>(restedMilliseconds / 1000.0))) return;
+    if (running->resting) {
+        if (now < running->restEnd && !restWatch.Changed()) {
+            running->rested(seconds);
+            return;
+        }
+        running->resting = false;
+    }
+    if (running->frame(seconds)) return;
     emscripten_cancel_main_loop();
     // Released only now that the call which said so has returned: it may have held what that call used.
     running.reset();
@@ -45,8 +46,8 @@ void RunOne(void*) {
 
 }  // namespace
 
-void BrowserFrames::Start(Frame frame) {
-    running = std::make_unique<Running>(Running{std::move(frame), emscripten_get_now()});
+void BrowserFrames::Start(Frame frame, Rested rested) {
+    running = std::make_unique<Running>(Running{std::move(frame), std::move(rested), emscripten_get_now()});
     // 0 frames a second: the browser's own pace (requestAnimationFrame). No simulated infinite loop, so main
     // returns and what it built on the heap stays.
     emscripten_set_main_loop_arg(&RunOne, nullptr, 0, EM_FALSE);
@@ -55,8 +56,7 @@ void BrowserFrames::Start(Frame frame) {
 void BrowserFrames::Rest(double seconds) {
     if (!running) return;
     running->resting = true;
-    running->restStart = emscripten_get_now();
-    running->restEnd = running->restStart + seconds * 1000.0;
+    running->restEnd = emscripten_get_now() + seconds * 1000.0;
 }
 
 void BrowserFrames::Wake() {

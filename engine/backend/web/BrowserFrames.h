@@ -11,13 +11,15 @@ namespace engine {
 // GL context, work posted) or sees change (the layout) wakes it for the next frame.
 class BrowserFrames {
 public:
-    // Called with the clock's seconds since the previous call (since Start for the first) and, of those, the
-    // seconds rested; returns false to have no more frames.
-    using Frame = std::function<bool(float seconds, float rested)>;
+    // Called with the clock's seconds since the previous browser frame; returns false to have no more frames.
+    using Frame = std::function<bool(float seconds)>;
+    // Called instead at each browser frame of a rest, with the same seconds, which pass without a frame.
+    using Rested = std::function<void(float seconds)>;
 
-    // Returns at once; from the browser's next frame on, each of its frames calls `frame` until it returns
-    // false. The callback is kept, with what it holds, until then: the page runs on after main has returned.
-    static void Start(Frame frame);
+    // Returns at once; from the browser's next frame on, each of its frames calls `frame` (or `rested`) until
+    // `frame` returns false. The callbacks are kept, with what they hold, until then: the page runs on after main
+    // has returned.
+    static void Start(Frame frame, Rested rested);
     // Lets the browser's frames pass without a call until Wake or until the seconds are out (infinity: until
     // Wake).
     static void Rest(double seconds);
