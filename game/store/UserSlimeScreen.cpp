@@ -1,6 +1,7 @@
 #include "game/store/UserSlimeScreen.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/scene/EngineError.h"
@@ -67,7 +68,9 @@ void UserSlimeScreen::Setup() {
     SlimesData* catalogue = GameController::GetSlimesData();
     if (!catalogue) throw engine::EngineError("UserSlimeScreen needs a GameController with a catalogue.");
     const int number = UserSlimeData::GetInt(UserSlimeKey::CurrentUserSlimeNumber);
-    UserSlimeData::SaveInt(UserSlimeKey::CurrentUserSlimeNumber, number + 1);
+    // The count starts again after the int's last value rather than overflowing (a store edited by hand).
+    const int next = number == std::numeric_limits<int>::max() ? 0 : number + 1;
+    UserSlimeData::SaveInt(UserSlimeKey::CurrentUserSlimeNumber, next);
     auto created = SkinsDataProducer::CreateSlimeData("UserSlime_" + std::to_string(number));
     created->idData.id = engine::Uuid::NewV4().ToString();
     created->storeItemViewData = defaultSlimeView;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <regex>
 #include <string>
@@ -151,6 +152,14 @@ TEST_F(UserSlimeScreenTest, EachOpeningAddsSelectsAndNumbersANewSlimeWithAFreshU
     EXPECT_EQ(second.storeItemViewData.localization.key, "UserSlime");
     EXPECT_EQ(second.storeItemViewData.icon, screen->defaultSlimeView.icon);
     EXPECT_EQ(second.soundData.sound, screen->defaultSlimeSound.sound);
+}
+
+TEST_F(UserSlimeScreenTest, TheSlimeCountStartsAgainAfterTheLastIntRatherThanOverflowing) {
+    test.Step();
+    prefs.Store().SetInt("CurrentUserSlimeNumber", std::numeric_limits<std::int32_t>::max());
+    screen->Setup();
+    EXPECT_EQ(prefs.Store().GetInt("CurrentUserSlimeNumber", -1), 0);
+    EXPECT_EQ(catalogue->slimes.size(), 4u) << "the slime is made all the same";
 }
 
 TEST_F(UserSlimeScreenTest, ASetupBeforeTheFirstFrameSetsTheSlidersWithoutNotifyingAnybody) {
