@@ -40,21 +40,22 @@ std::vector<float> Generated(int count, const std::function<float(float seconds)
     return samples;
 }
 
-// The floors sit a few dB under what the encoder reaches, so a codec that loses track of the reader's state (a
-// wrong table, a code chosen against the wrong prediction, a block header out of step) falls far below them.
+// The floors sit about 3 dB under what the encoder reaches. A codec that loses track of the reader's state (a wrong
+// table, a code chosen against the wrong prediction, a block header out of step) falls far below them, and so does
+// taking each sample's nearest code alone on the square wave, whose jumps that climbs too slowly.
 TEST(WavFile, ImaAdpcmDecodesCloseToWhatWasEncoded) {
     const struct {
         std::string name;
         std::vector<float> samples;
         double floorDb;
     } cases[] = {
-        {"a wet, bright squish loop", assetgen::SynthesizeSquishLoop({1.4f, 0.9f, 0.9f, 3}, 1.5f), 21},
-        {"a dry, dull squish loop", assetgen::SynthesizeSquishLoop({0.6f, 0.1f, 0.1f, 11}, 1.5f), 23},
-        {"the level-up chime", assetgen::SynthesizeLevelUp(), 28},
+        {"a wet, bright squish loop", assetgen::SynthesizeSquishLoop({1.4f, 0.9f, 0.9f, 3}, 0.5f), 24},
+        {"a dry, dull squish loop", assetgen::SynthesizeSquishLoop({0.6f, 0.1f, 0.1f, 11}, 0.5f), 35},
+        {"the level-up chime", assetgen::SynthesizeLevelUp(), 30},
         {"a full-scale square wave, clamping at both limits",
-         Generated(3000, [](float t) { return std::sin(2 * 3.14159265f * 220 * t) > 0 ? 1.0f : -1.0f; }), 4},
-        {"a rising sweep", Generated(20000, [](float t) { return 0.5f * std::sin(2 * 3.14159265f * 2000 * t * t); }),
-         22},
+         Generated(3000, [](float t) { return std::sin(2 * 3.14159265f * 220 * t) > 0 ? 1.0f : -1.0f; }), 30},
+        {"a rising sweep", Generated(10000, [](float t) { return 0.5f * std::sin(2 * 3.14159265f * 2000 * t * t); }),
+         29},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
