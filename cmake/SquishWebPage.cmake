@@ -1,10 +1,11 @@
 # The page: squish.js and squish.wasm, the assets packed into squish.data (the program reads them from /assets,
-# where it looks by default), and web/index.html beside them, in the web build's app folder. What the page
-# adds in JavaScript comes from web/ by name, one file a concern: web/*.pre.js run before the program starts
-# (--pre-js), web/*.lib.js give it functions to import (--js-library).
+# where it looks by default), and web/index.html with the program's icons beside them, in the web build's app
+# folder. What the page adds in JavaScript comes from web/ by name, one file a concern: web/*.pre.js run before
+# the program starts (--pre-js), web/*.lib.js give it functions to import (--js-library).
 
 file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
-# The program's icon is for desktop windows and the installed package; the page never reads it.
+# The program's icon is for desktop windows and the installed package; the program never reads it in a page,
+# where the browser takes it from beside index.html (below).
 set(page_excluded_assets ${PROJECT_SOURCE_DIR}/assets/AppIcon)
 list(FILTER asset_files EXCLUDE REGEX "/assets/AppIcon/")
 file(GLOB web_pre_js CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.pre.js)
@@ -30,8 +31,10 @@ endforeach()
 set_property(TARGET squish APPEND PROPERTY LINK_DEPENDS ${asset_files} ${web_pre_js} ${web_libraries}
   ${SQUISH_GLYPH_ATLAS_DIR}/GlyphAtlas.json ${SQUISH_GLYPH_ATLAS_DIR}/GlyphAtlas.png)
 
-add_custom_command(OUTPUT index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.html
-  DEPENDS ${PROJECT_SOURCE_DIR}/web/index.html)
-add_custom_target(squish_page ALL DEPENDS index.html)
+# The page and the program's icon in the two sizes a browser asks for: a tab's and a phone's home screen's.
+set(page_icons ${PROJECT_SOURCE_DIR}/assets/AppIcon/squish-32.png ${PROJECT_SOURCE_DIR}/assets/AppIcon/squish-256.png)
+add_custom_command(OUTPUT index.html squish-32.png squish-256.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html ${page_icons} ${CMAKE_CURRENT_BINARY_DIR}
+  DEPENDS ${PROJECT_SOURCE_DIR}/web/index.html ${page_icons})
+add_custom_target(squish_page ALL DEPENDS index.html squish-32.png squish-256.png)
 add_dependencies(squish squish_page)

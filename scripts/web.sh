@@ -4,7 +4,7 @@
 #   scripts/web.sh            installs what is missing, builds into build/web/, serves it until Ctrl+C
 #   scripts/web.sh --build    installs what is missing and builds, without serving
 #
-# build/web/ holds the page (index.html, squish.js, squish.wasm, squish.data), copied from the web preset's
+# build/web/ holds the page (index.html, its icons, squish.js, squish.wasm, squish.data), copied from the web preset's
 # build folder (build/emscripten), which the web-unit stage of scripts/test.sh builds too: one web build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,7 +30,7 @@ cmake --build --preset web -j "${JOBS:-$(nproc)}" --target squish
 
 rm -rf "$out"
 mkdir -p "$out"
-cp build/emscripten/app/{index.html,squish.js,squish.wasm,squish.data} "$out"/
+cp build/emscripten/app/{index.html,squish-32.png,squish-256.png,squish.js,squish.wasm,squish.data} "$out"/
 echo "web: the page is in $out/ ($(du -sh "$out" | cut -f1))"
 ((serve)) || exit 0
 echo "web: serving http://127.0.0.1:$port/ (Ctrl+C stops)"
