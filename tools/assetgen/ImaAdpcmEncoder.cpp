@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
+#include <cstdlib>
+#include <limits>
 
 namespace assetgen {
 namespace {
@@ -19,29 +20,45 @@ constexpr std::array<int, MaxStepIndex + 1> StepSizes = {
     9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 constexpr std::array<int, 8> StepIndexShifts = {-1, -1, -1, -1, 2, 4, 6, 8};
 
-// What a reader holds while it decodes. The encoder steps the same state with the same arithmetic, so every
-// code is chosen against the sample the reader will produce, and errors never pile up.
+// What a code's magnitude (its low three bits) does at each step index: how far it moves the prediction and
+// which step index it leads to. A code's sign bit only picks the direction, so the two codes of one magnitude
+// lead to the same step index.
+struct Move {
+    int delta;
+    int nextStepIndex;
+};
+using MovesAtStepIndex = std::array<Move, 8>;
+
+constexpr std::array<MovesAtStepIndex, MaxStepIndex + 1> Moves = [] {
+    std::array<MovesAtStepIndex, MaxStepIndex + 1> moves{};
+    for (int index = 0; index <= MaxStepIndex; ++index) {
+        const int step = StepSizes[static_cast<std::size_t>(index)];
+        for (int magnitude = 0; magnitude < 8; ++magnitude) {
+            int delta = step >> 3;
+            if (magnitude & 4) delta += step;
+            if (magnitude & 2) delta += step >> 1;
+            if (magnitude & 1) delta += step >> 2;
+            moves[static_cast<std::size_t>(index)][static_cast<std::size_t>(magnitude)] = {
+                delta, std::clamp(index + StepIndexShifts[static_cast<std::size_t>(magnitude)], 0, MaxStepIndex)};
+        }
+    }
+    return moves;
+}();
+
+// What a reader holds while it decodes. The encoder steps the same state by the same moves, so every code is
+// chosen against the sample the reader will produce, and errors never pile up.
 struct ReaderState {
     int predictor = 0;
     int stepIndex = 0;
-
-    ReaderState After(int code) const {
-        const int step = StepSizes[static_cast<std::size_t>(stepIndex)];
-        int delta = step >> 3;
-        if (code & 4) delta += step;
-        if (code & 2) delta += step >> 1;
-        if (code & 1) delta += step >> 2;
-        return {std::clamp(code & 8 ? predictor - delta : predictor + delta, -32768, 32767),
-                std::clamp(stepIndex + StepIndexShifts[static_cast<std::size_t>(code & 7)], 0, MaxStepIndex)};
-    }
 };
 
 // The best sequence of codes found so far that leaves the reader at one step index: the reader's state after
 // it, the squared error a reader hears along it, the step index it started from, and where its codes are kept
-// (the last step of its trail, and its newest code until the sample is done).
+// (the last step of its trail, and its newest code until the sample is done). A step index no path has reached
+// yet has the largest error.
 struct Path {
     ReaderState state;
-    double squaredError = 0.0;
+    std::int64_t squaredError = std::numeric_limits<std::int64_t>::max();
     int startIndex = 0;
     std::size_t trailEnd = 0;
     std::uint8_t newestCode = 0;
@@ -59,44 +76,58 @@ struct BlockCodes {
     int endIndex = 0;
 };
 
-using PathsByStepIndex = std::array<std::optional<Path>, MaxStepIndex + 1>;
+using PathsByStepIndex = std::array<Path, MaxStepIndex + 1>;
 
-// Codes for the samples after a block's first, searched from each of the starting states. All sixteen codes
-// are tried at every sample, which also picks right where the prediction clamps at the int16 limits. The
+// Codes for the samples after a block's first, searched from each of the starting states. Every code is weighed
+// at every sample against where the reader's prediction lands, clamp at the int16 limits included. The
 // nearest code for each sample alone can leave the step too small or too large for what follows, so the search
 // keeps, for each step index, the best path that ends there (the step is what shapes the rest of the block),
 // and takes the best of them at the block's end. On a squish loop that gains 2 to 7 dB of signal to noise over
 // the nearest code alone.
 BlockCodes SearchCodes(const std::int16_t* samples, std::size_t count, const std::vector<ReaderState>& starts) {
+    constexpr std::int64_t Unreached = Path{}.squaredError;
     std::vector<TrailStep> trail;
-    PathsByStepIndex paths;
+    trail.reserve(count * (MaxStepIndex + 1));
+    // Two generations of paths, swapped after each sample rather than copied.
+    PathsByStepIndex first, second;
+    PathsByStepIndex* paths = &first;
+    PathsByStepIndex* grown = &second;
     for (const ReaderState& start : starts)
-        paths[static_cast<std::size_t>(start.stepIndex)] = Path{start, 0.0, start.stepIndex};
+        (*paths)[static_cast<std::size_t>(start.stepIndex)] = {start, 0, start.stepIndex};
     for (std::size_t i = 0; i < count; ++i) {
-        PathsByStepIndex grown;
-        for (const std::optional<Path>& path : paths) {
-            if (!path) continue;
-            for (int code = 0; code < 16; ++code) {
-                const ReaderState next = path->state.After(code);
-                const double error = next.predictor - samples[i];
-                const double squaredError = path->squaredError + error * error;
-                std::optional<Path>& there = grown[static_cast<std::size_t>(next.stepIndex)];
-                if (!there || squaredError < there->squaredError)
-                    there = Path{next, squaredError, path->startIndex, path->trailEnd, static_cast<std::uint8_t>(code)};
+        grown->fill(Path{});
+        for (const Path& path : *paths) {
+            if (path.squaredError == Unreached) continue;
+            const MovesAtStepIndex& moves = Moves[static_cast<std::size_t>(path.state.stepIndex)];
+            for (std::size_t magnitude = 0; magnitude < 8; ++magnitude) {
+                // Both signs lead to the same step index, so only the one nearer the sample can matter.
+                const int up = std::min(path.state.predictor + moves[magnitude].delta, 32767);
+                const int down = std::max(path.state.predictor - moves[magnitude].delta, -32768);
+                const bool downward = std::abs(down - samples[i]) < std::abs(up - samples[i]);
+                const int predictor = downward ? down : up;
+                const std::int64_t error = predictor - samples[i];
+                const std::int64_t squaredError = path.squaredError + error * error;
+                Path& there = (*grown)[static_cast<std::size_t>(moves[magnitude].nextStepIndex)];
+                if (squaredError < there.squaredError) {
+                    there = {{predictor, moves[magnitude].nextStepIndex},
+                             squaredError,
+                             path.startIndex,
+                             path.trailEnd,
+                             static_cast<std::uint8_t>(magnitude | (downward ? 8 : 0))};
+                }
             }
         }
-        for (std::optional<Path>& path : grown) {
-            if (!path) continue;
-            trail.push_back({path->trailEnd, path->newestCode});
-            path->trailEnd = trail.size();
+        for (Path& path : *grown) {
+            if (path.squaredError == Unreached) continue;
+            trail.push_back({path.trailEnd, path.newestCode});
+            path.trailEnd = trail.size();
         }
-        paths = grown;
+        std::swap(paths, grown);
     }
-    const Path* best = nullptr;
-    for (const std::optional<Path>& path : paths)
-        if (path && (!best || path->squaredError < best->squaredError)) best = &*path;
-    BlockCodes result{std::vector<std::uint8_t>(count), best->startIndex, best->state.stepIndex};
-    for (std::size_t step = best->trailEnd; step != 0; step = trail[step - 1].previous)
+    const Path& best = *std::min_element(paths->begin(), paths->end(),
+                                         [](const Path& a, const Path& b) { return a.squaredError < b.squaredError; });
+    BlockCodes result{std::vector<std::uint8_t>(count), best.startIndex, best.state.stepIndex};
+    for (std::size_t step = best.trailEnd; step != 0; step = trail[step - 1].previous)
         result.codes[--count] = trail[step - 1].code;
     return result;
 }
