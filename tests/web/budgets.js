@@ -86,11 +86,13 @@ async function browserFrameMilliseconds(browser, url, phonePage) {
 // program simulates and draws nothing; windowed on a virtual screen, it draws every frame with the machine's GL
 // (software here, as the browser's is), held to 60 frames a second at most.
 function nativeFrameMilliseconds(native, onScreen = null) {
-  const frames = onScreen ? 300 : 1800;
+  // A drawn frame costs a software GL as much as the browser's: as many frames as the browser's measure, once
+  // (a 2-core machine spends a minute on them).
+  const [frames, repeats] = onScreen ? [MeasuredFrames, 1] : [1800, Repeats];
   const size = ['--width', String(PixelSize.width), '--height', String(PixelSize.height)];
   const run = (count) => native.time({ script: squishing(12), arguments: [...size, '--frames', String(count)] }, onScreen);
-  const long = median(Array.from({ length: Repeats }, () => run(Before + frames)));
-  const short = median(Array.from({ length: Repeats }, () => run(Before)));
+  const long = median(Array.from({ length: repeats }, () => run(Before + frames)));
+  const short = median(Array.from({ length: repeats }, () => run(Before)));
   return ((long - short) * 1000) / frames;
 }
 
