@@ -68,8 +68,8 @@ var squishJournal = {
   },
 
   // Lays a copy left by an earlier page over the data dir just loaded. The files it writes are dirty again, so
-  // the next write to IndexedDB takes them in.
-  restore: function () {
+  // the next write to IndexedDB takes them in. Only files inside the data dir are taken from it.
+  restore: function (dir) {
     var text = null;
     try {
       text = localStorage.getItem(squishJournal.key);
@@ -86,8 +86,16 @@ var squishJournal = {
       return;
     }
     for (var path in entries) {
-      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
-      FS.writeFile(path, entries[path]);
+      if (path.indexOf(dir + '/') !== 0 || path.split('/').indexOf('..') >= 0) {
+        err('squish: ' + path + ' in the quick copy of the data dir is outside it and is not used');
+        continue;
+      }
+      try {
+        FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+        FS.writeFile(path, entries[path]);
+      } catch (error) {
+        err('squish: ' + path + ' could not be taken from the quick copy of the data dir (' + error + ')');
+      }
     }
     squishJournal.copies += 1;
   },

@@ -14,7 +14,7 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     // Nothing is written back after a failed load, so that a store the browser couldn't hand over this time is
     // not replaced by this run's fresh one.
     Module['dataDirLoaded'] = !error;
-    if (!error) squishJournal.restore();
+    if (!error) squishJournal.restore(dataDir);
     if (error) err('squish: the saved data could not be loaded from the browser\'s storage (' + error + '); this run starts afresh and saves nothing');
     removeRunDependency('squish-data-dir');
   });

@@ -3,7 +3,7 @@
 // follows its CSS size times the device pixel ratio through rotations and ratio changes, a WebGL context the
 // browser takes away and gives back is drawn in again, a finger held while the page is hidden is let go, and a
 // page left alone draws nothing until touched, a hidden page's changes are copied to localStorage until they are
-// in IndexedDB, and a screenshot downloads. Waits are for the page to get there, bounded only
+// in IndexedDB and a bad copy is not used, and a screenshot downloads. Waits are for the page to get there, bounded only
 // so a page that never does fails rather than hangs.
 //
 //   node tests/web/platform.js --site build/web
@@ -222,6 +222,46 @@ async function hiddenPageCopiesItsChangesUntilWritten(browser, page) {
   return problems;
 }
 
+// A quick copy in localStorage is the page's own data, but a damaged one, or one naming files outside the data
+// dir, must neither stop the page nor write anywhere else; what is sound in it is still taken.
+async function aBadQuickCopyIsNotUsed(browser, url) {
+  const cases = [
+    { name: 'damaged', copy: '{not json', says: 'is damaged' },
+    {
+      name: 'outside the data dir',
+      copy: JSON.stringify({
+        '/assets/Data/MainScene.json': btoa('overwritten'),
+        '/home/web_user/.local/share/squish/../../../../assets/README.md': btoa('overwritten'),
+        '/home/web_user/.local/share/squish/kept.txt': btoa('kept'),
+      }),
+      says: 'is outside it',
+    },
+  ];
+  const problems = [];
+  for (const { name, copy, says } of cases) {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      const messages = [];
+      page.on('console', (message) => messages.push(message.text()));
+      await page.evaluateOnNewDocument((text) => localStorage.setItem('squish-data-dir-journal', text), copy);
+      await page.goto(url);
+      await page.waitForFunction(() => window.squish && window.squish.ready, Wait);
+      const files = await page.evaluate(() => {
+        const read = (path) => { try { return FS.readFile(path, { encoding: 'utf8' }); } catch (error) { return null; } };
+        return { scene: read('/assets/Data/MainScene.json'), readme: read('/assets/README.md'),
+          kept: read('/home/web_user/.local/share/squish/kept.txt') };
+      });
+      if (!messages.some((text) => text.includes(says))) problems.push(`${name}: no message that the copy ${says}`);
+      if (files.scene === 'overwritten' || files.readme === 'overwritten') problems.push(`${name}: an asset was overwritten`);
+      if (name === 'outside the data dir' && files.kept !== 'kept') problems.push(`${name}: the sound entry was not taken`);
+    } finally {
+      await context.close();
+    }
+  }
+  return problems;
+}
+
 // With the developer tools on (?dev), S saves a screenshot, which the browser downloads under the program's
 // name for it: a PNG of the canvas's drawing buffer.
 async function screenshotDownloads(browser, url) {
@@ -272,6 +312,7 @@ async function main() {
     results.push(['a page left alone rests', await aPageLeftAloneRests(page)]);
     results.push(['a hidden page copies its changes until written', await hiddenPageCopiesItsChangesUntilWritten(browser, page)]);
     results.push(['a screenshot downloads', await screenshotDownloads(browser, site.url)]);
+    results.push(['a bad quick copy is not used', await aBadQuickCopyIsNotUsed(browser, site.url)]);
     results.push(['no page errors', pageErrors]);
   } finally {
     await browser.close();
