@@ -246,7 +246,12 @@ async function aBadQuickCopyIsNotUsed(browser, url) {
       page.on('console', (message) => messages.push(message.text()));
       await page.evaluateOnNewDocument((text) => localStorage.setItem('squish-data-dir-journal', text), copy);
       await page.goto(url);
-      await page.waitForFunction(() => window.squish && window.squish.ready, Wait);
+      try {
+        await page.waitForFunction(() => window.squish && window.squish.ready, Wait);
+      } catch (error) {
+        problems.push(`${name}: the page never starts: ${messages.filter((text) => text.startsWith('squish')).join('; ')}`);
+        continue;
+      }
       const files = await page.evaluate(() => {
         const read = (path) => { try { return FS.readFile(path, { encoding: 'utf8' }); } catch (error) { return null; } };
         return { scene: read('/assets/Data/MainScene.json'), readme: read('/assets/README.md'),
