@@ -200,7 +200,8 @@ void MainScene::Build(engine::World& world) {
          {.operation = "OnKeepSlimesToggleClicked",
           .captionKey = "UI_KeepSlimes",
           .onClick = [&keeper] { keeper.OnKeepSlimesToggleClicked(); },
-          .showWith = [&keeper](engine::Animator& animator) { keeper.toggleKeepSlimesAnimator = &animator; }}});
+          .showWith =
+              [&keeper](engine::Animator& animator) { keeper.toggleKeepSlimesAnimators.push_back(&animator); }}});
 
     const PickerScreens pickers = PickerScreens::Build(scene, main, catalogue);
     keeper.editor = pickers.editor;

@@ -3,6 +3,7 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/ParticleSystem.h"
 #include "game/flow/FlowController.h"
+#include "game/store/UserSlimeEditButton.h"
 
 namespace squish {
 namespace {
@@ -66,6 +67,10 @@ MainScreen MainScreen::Build(SceneContext& scene) {
                                                  Placement::At({0.5f, 0}, {235, 480}, {420, 120}), "UI_MakeSlime",
                                                  ui.Colors().primary, [&flow] { flow.ShowUserSlimeScreen(); })
                                            .GetGameObject());
+    // Over the two, where the eye goes from the slime to the controls; shown only while a made slime is picked.
+    engine::Button& edit = ui.Button("EditUserSlime", screen, Placement::At({0.5f, 0}, {0, 625}, {380, 110}),
+                                     "UI_EditUserSlime", ui.Colors().primary, [&flow] { flow.EditUserSlime(); });
+    screen.GetGameObject().AddComponent<UserSlimeEditButton>().button = &edit.GetGameObject();
     main.carouselArea =
         &ui.Element("CarouselArea", screen, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 60}, {0, 340}}).GetTransform();
     return main;

@@ -237,10 +237,12 @@ PopupPanel BuildUserSlime(SceneContext& scene, UserSlimeScreen*& editor) {
     const UserSlimeFile& tuning = scene.tuning.userSlime;
     // The editor sits low on the screen, so the slime it tunes stays in view above it.
     PopupPanel panel = PopupPanel::Create(ui, scene.animations, scene.canvas, PopupTitle::UserSlime,
-                                          Placement::At({0.5f, 0}, {0, 610}, {1000, 1160}), "UI_MakeSlime", 0.08f);
+                                          Placement::At({0.5f, 0}, {0, 610}, {1000, 1160}), "", 0.08f);
     engine::Transform& card = *panel.card;
     auto& screen = panel.data.popup->GetGameObject().AddComponent<UserSlimeScreen>();
     editor = &screen;
+    // The heading names the slime being edited, which tells it from the other made slimes.
+    screen.nameLabel = &ui.Label("UserSlime heading", card, PopupPanel::HeadingPlacement(), "", 64, ui.Colors().text);
     const SlimeDataRef defaults = CatalogueAssets::Entry(tuning.defaults, scene.assets);
     screen.defaultSlimeSettings = defaults->slime;
     screen.defaultSlimeView = defaults->storeItemViewData;

@@ -31,8 +31,8 @@ PopupPanel PopupPanel::Create(UiKit& ui, const SceneAnimations& animations, engi
     shadeColor.a = darkness;
     engine::Image& shade = ui.Panel(name + "Popup", canvas, Placement::Fill(), shadeColor, "");
     engine::Image& card = ui.Shape(name + " card", shade.GetTransform(), cardPlacement, ui.Colors().panel, 48, 40);
-    ui.LocalizedLabel(name + " heading", card.GetTransform(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-80, 110}},
-                      headingKey, 64, ui.Colors().text);
+    if (!headingKey.empty())
+        ui.LocalizedLabel(name + " heading", card.GetTransform(), HeadingPlacement(), headingKey, 64, ui.Colors().text);
     return {{title, &AttachPopup(shade.GetGameObject(), animations)}, &card.GetTransform()};
 }
 

@@ -32,19 +32,9 @@ float CardHeight(std::size_t switchCount) {
     return -firstRowY + rows * rowStep + gapBeforeLinks + closeRoom;
 }
 
-// A labelled on/off switch: a button with a track and a knob whose animator shows the setting.
 void SwitchRow(SceneContext& scene, engine::Transform& card, const SettingsSwitch& row, float y) {
-    UiKit& ui = scene.ui;
-    ui.LocalizedLabel(row.operation + " label", card, {{0, 1}, {0, 1}, {0, 0.5f}, {80, y}, {420, 100}}, row.captionKey,
-                      52, ui.Colors().text, engine::TextAlignment::Left);
-    engine::Button& track = ui.Button(row.operation, card, {{1, 1}, {1, 1}, {1, 0.5f}, {-80, y}, {200, 100}}, "",
-                                      ui.Colors().track, row.onClick);
-    ui.Shape("Knob", track.GetTransform(), Placement::At({0.5f, 0.5f}, {-40, 0}, {84, 84}), ui.Colors().lightText,
-             UiKit::Round, 6.0f)
-        .raycastTarget = false;
-    auto& animator = track.GetGameObject().AddComponent<engine::Animator>();
-    animator.SetController(scene.animations.settingSwitch);
-    if (row.showWith) row.showWith(animator);
+    SettingsScreen::Switch(scene, card, row, {{0, 1}, {0, 1}, {0, 0.5f}, {80, y}, {420, 100}},
+                           {{1, 1}, {1, 1}, {1, 0.5f}, {-80, y}, {200, 100}});
 }
 
 }  // namespace
@@ -70,6 +60,21 @@ SettingsScreen SettingsScreen::Build(SceneContext& scene, const std::vector<Sett
     ui.Button("ShowSettings:false", card, Placement::At({0.5f, 0}, {0, 110}, {420, 120}), "UI_Close",
               ui.Colors().primary, [&flow] { flow.ShowSettings(false); });
     return screen;
+}
+
+// A button with a track and a knob whose animator shows the setting.
+void SettingsScreen::Switch(SceneContext& scene, engine::Transform& card, const SettingsSwitch& row,
+                            const Placement& label, const Placement& track) {
+    UiKit& ui = scene.ui;
+    ui.LocalizedLabel(row.operation + " label", card, label, row.captionKey, 52, ui.Colors().text,
+                      engine::TextAlignment::Left);
+    engine::Button& button = ui.Button(row.operation, card, track, "", ui.Colors().track, row.onClick);
+    ui.Shape("Knob", button.GetTransform(), Placement::At({0.5f, 0.5f}, {-40, 0}, {84, 84}), ui.Colors().lightText,
+             UiKit::Round, 6.0f)
+        .raycastTarget = false;
+    auto& animator = button.GetGameObject().AddComponent<engine::Animator>();
+    animator.SetController(scene.animations.settingSwitch);
+    if (row.showWith) row.showWith(animator);
 }
 
 }  // namespace squish

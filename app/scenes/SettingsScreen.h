@@ -28,6 +28,10 @@ struct SettingsScreen {
     PopupPanel panel;
 
     static SettingsScreen Build(SceneContext& scene, const std::vector<SettingsSwitch>& switches);
+    // A labelled on/off switch as the rows have, for a card elsewhere that shows the same setting: the caption
+    // placed by `label`, the track by `track`.
+    static void Switch(SceneContext& scene, engine::Transform& card, const SettingsSwitch& row, const Placement& label,
+                       const Placement& track);
 };
 
 }  // namespace squish

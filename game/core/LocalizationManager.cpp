@@ -65,3 +65,21 @@ const std::string& LocalizationManager::GetLocalizedValue(const std::string& key
     const auto found = localizedText->find(key);
     return found == localizedText->end() ? missingTextString : found->second;
 }
+
+std::string LocalizationManager::GetLocalizedValue(
+    const std::string& key, std::initializer_list<std::pair<std::string_view, std::string>> values) const {
+    std::string text = GetLocalizedValue(key);
+    for (const auto& [name, value] : values) {
+        const std::string placeholder = "{" + std::string(name) + "}";
+        for (std::size_t at = text.find(placeholder); at != std::string::npos;
+             at = text.find(placeholder, at + value.size()))
+            text.replace(at, placeholder.size(), value);
+    }
+    return text;
+}
+
+std::string LocalizationManager::SlimeName(const std::string& key, int number) const {
+    if (number <= 0) return GetLocalizedValue(key);
+    return GetLocalizedValue(numberedSlimeNameKey,
+                             {{"name", GetLocalizedValue(key)}, {"number", std::to_string(number)}});
+}

@@ -11,6 +11,7 @@
 #include "game/core/GameEventsSystem.h"
 #include "game/core/LocalizationManager.h"
 #include "game/flow/AnimatorSwitcher.h"
+#include "game/flow/GameController.h"
 #include "game/flow/Popup.h"
 #include "game/flow/PopupController.h"
 #include "game/flow/SoundManager.h"
@@ -103,9 +104,20 @@ void FlowController::ShowSettings(bool shouldShow) {
 }
 
 void FlowController::ShowUserSlimeScreen() {
+    if (UserSlimeScreen* screen = OpenUserSlimeScreen()) screen->Setup();
+}
+
+void FlowController::EditUserSlime() {
+    const SlimeDataRef selected = GameController::GetSlimeDataWithId(GameController::SelectedSlimeId());
+    // A stale tap (the pick changed in the same frame) opens nothing rather than an editor with nothing in it.
+    if (!selected->madeByUser) return;
+    if (UserSlimeScreen* screen = OpenUserSlimeScreen()) screen->EditSlime(selected);
+}
+
+UserSlimeScreen* FlowController::OpenUserSlimeScreen() {
     Popups().Open(PopupTitle::UserSlime);
-    if (Popup* panel = Popups().GetPopupData(PopupTitle::UserSlime).popup)
-        if (auto* screen = panel->GetGameObject().GetComponent<UserSlimeScreen>()) screen->Setup();
+    Popup* panel = Popups().GetPopupData(PopupTitle::UserSlime).popup;
+    return panel ? panel->GetGameObject().GetComponent<UserSlimeScreen>() : nullptr;
 }
 
 void FlowController::OnAcceptedPolicy() {

@@ -11,6 +11,7 @@ class AnimatorSwitcher;
 class PopupController;
 class SoundManager;
 class ToastMessage;
+class UserSlimeScreen;
 
 // Decides what the user sees: the consent or the rate popup at launch, the screens the buttons open, the
 // policy, terms and store links, toasts on request and one when this run's changes can't be saved, and a
@@ -26,6 +27,8 @@ public:
     void HideAllSlimesScreen();
     void ShowSettings(bool shouldShow);
     void ShowUserSlimeScreen();
+    // The editor on the selected slime, which the user made: no new slime.
+    void EditUserSlime();
     void OnAcceptedPolicy();
     void ShowPrivacyPolicyPage();
     void ShowTermsAndConditionPage();
@@ -57,4 +60,5 @@ private:
     void OnRateCompleted(const std::string& ignored);
     void SubscribeToEvents(bool isSubscribing);
     PopupController& Popups() const;
+    UserSlimeScreen* OpenUserSlimeScreen();
 };

@@ -16,9 +16,11 @@ struct IdData {
     std::string id;
 };
 
-// A key of the localization table giving the slime's display name (and its name in analytics).
+// A key of the localization table giving the slime's display name (and its name in analytics). A slime the user
+// made carries its number too, which tells it from the others of the same name ("My Slime 2").
 struct LocalizationParams {
     std::string key;
+    int number = 0;
 };
 
 // What a picker cell shows.
@@ -42,6 +44,8 @@ public:
     SoundData soundData;
     // A user slime's own look, which its material draws; none keeps the designer's material.
     std::optional<SlimeLook> look;
+    // Made in the editor (this run, or kept from an earlier one) rather than by the designers.
+    bool madeByUser = false;
     // A user slime the user changed (a slider moved, a look picked, a code pasted): only these are kept.
     bool changedByUser = false;
 };

@@ -26,6 +26,11 @@ struct EntryFields {
     SQUISH_FIELDS(id, force, springForce, damping, bumpiness)
 };
 
+struct NumberFields {
+    int number = 0;
+    SQUISH_FIELDS(number)
+};
+
 struct DocumentFields {
     std::vector<engine::JsonValue> slimes;
     SQUISH_FIELDS(slimes)
@@ -48,6 +53,7 @@ std::string KeptUserSlimes::Write(const std::vector<Entry>& entries) {
         const SlimeRecipe& recipe = entry.recipe;
         json.BeginObject()
             .Member("id", entry.id)
+            .Member("number", entry.number)
             .Member("force", static_cast<double>(recipe.force))
             .Member("springForce", static_cast<double>(recipe.springForce))
             .Member("damping", static_cast<double>(recipe.damping))
@@ -85,6 +91,12 @@ KeptUserSlimes::ReadResult KeptUserSlimes::Read(std::string_view text) {
                      .damping = fields.damping,
                      .bumpiness = fields.bumpiness,
                      .look = std::nullopt}};
+        const auto numberValue = fault.empty() ? document.slimes[i].Member("number") : std::nullopt;
+        if (numberValue) {
+            NumberFields number;
+            fault = ReadWhole(document.slimes[i], number, path);
+            entry.number = std::max(number.number, 0);
+        }
         const auto lookValue = fault.empty() ? document.slimes[i].Member("look") : std::nullopt;
         if (lookValue) {
             LookFields look;

@@ -9,16 +9,19 @@
 // The text stored under KeptUserSlimes: one JSON document holding every kept slime, so a save is one write
 // of one value and a kill can only leave the old set or the new one.
 //
-//     {"version": 1, "slimes": [{"id": "...", "force": 30, "springForce": 60, "damping": 5, "bumpiness": 0.7,
-//                                "look": {"hue": 0.55, "lightness": 0.6, "pattern": "Swirl"}}]}
+//     {"version": 1, "slimes": [{"id": "...", "number": 2, "force": 30, "springForce": 60, "damping": 5,
+//                                "bumpiness": 0.7, "look": {"hue": 0.55, "lightness": 0.6, "pattern": "Swirl"}}]}
 //
-// A slime that keeps its designer look has no "look". Values are written exactly, so they come back as they
-// were.
+// A slime that keeps its designer look has no "look". "number" is the one in its name ("My Slime 2"); sets kept
+// before slimes had numbers have none, and their slimes are numbered as they come back. Values are written
+// exactly, so they come back as they were.
 class KeptUserSlimes {
 public:
     struct Entry {
         std::string id;
         SlimeRecipe recipe;
+        // 0 when the stored set gave none.
+        int number = 0;
     };
 
     struct ReadResult {

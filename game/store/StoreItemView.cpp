@@ -26,8 +26,10 @@ void StoreItemView::UpdateContent(const StoreItemAccumulatedVisualData& itemData
         storeItemViewData.icon->material = itemData.material;
     }
     if (storeItemViewData.title) {
-        if (const LocalizationManager* localization = LocalizationManager::Instance())
-            storeItemViewData.title->SetText(localization->GetLocalizedValue(itemData.VisualData.localization.key));
+        if (const LocalizationManager* localization = LocalizationManager::Instance()) {
+            const LocalizationParams& name = itemData.VisualData.localization;
+            storeItemViewData.title->SetText(localization->SlimeName(name.key, name.number));
+        }
     }
     SetSelected(context && Index() + context->firstCatalogueIndex == context->SelectedIndex);
 }

@@ -8,6 +8,7 @@
 #include "game/core/GameDataRepository.h"
 #include "game/core/GameEventsSystem.h"
 #include "game/flow/GameController.h"
+#include "game/flow/PopupTitle.h"
 #include "game/store/KeptUserSlimes.h"
 #include "game/store/StoreRepository.h"
 #include "game/store/UserSlimeScreen.h"
@@ -15,6 +16,8 @@
 namespace {
 
 using SelectionChannel = GameEventsSystem<StoreEvent, std::string>;
+using ScreenChannel = GameEventsSystem<FlowControllerEvent, std::string>;
+const std::string EditorScreen(engine::EnumName(PopupTitle::UserSlime));
 using StoreKey = StoreRepository::StoreRepositoryKey;
 
 // The settings switch's animator parameter, shared by every on/off switch.
@@ -27,7 +30,9 @@ std::vector<KeptUserSlimes::Entry> ChangedUserSlimes() {
     std::vector<KeptUserSlimes::Entry> entries;
     if (const SlimesData* catalogue = GameController::GetSlimesData())
         for (const SlimeDataRef& slime : catalogue->slimes)
-            if (slime->changedByUser) entries.push_back({slime->idData.id, UserSlimeScreen::RecipeOf(*slime)});
+            if (slime->changedByUser)
+                entries.push_back({slime->idData.id, UserSlimeScreen::RecipeOf(*slime),
+                                   slime->storeItemViewData.localization.number});
     return entries;
 }
 
@@ -37,11 +42,13 @@ void UserSlimeKeeper::Awake() {
     keeping = engine::Preferences::Current().HasKey(KeptKey);
     if (keeping) Load();
     SelectionChannel::Instance().Subscribe<&UserSlimeKeeper::OnSlimeSelected>(StoreEvent::ItemHasBeenSelected, this);
+    ScreenChannel::Instance().Subscribe<&UserSlimeKeeper::OnChangedScreen>(FlowControllerEvent::ChangedScreen, this);
     ShowOnToggle();
 }
 
 void UserSlimeKeeper::OnDestroy() {
     SelectionChannel::Instance().UnSubscribe<&UserSlimeKeeper::OnSlimeSelected>(StoreEvent::ItemHasBeenSelected, this);
+    ScreenChannel::Instance().UnSubscribe<&UserSlimeKeeper::OnChangedScreen>(FlowControllerEvent::ChangedScreen, this);
     if (unsaved) Save();
 }
 
@@ -86,7 +93,7 @@ void UserSlimeKeeper::Load() {
         engine::Log::Warning("Kept slimes (preference " + KeptKey + "): " + fault + "; left out");
     for (const KeptUserSlimes::Entry& entry : kept.entries) {
         if (GameController::GetSlimeDataWithId(entry.id)->idData.id == entry.id) continue;
-        catalogue->slimes.push_back(editor->MakeUserSlime(entry.id, entry.recipe));
+        catalogue->slimes.push_back(editor->MakeUserSlime(entry.id, entry.recipe, entry.number));
     }
 }
 
@@ -94,6 +101,15 @@ void UserSlimeKeeper::OnSlimeSelected(const std::string& id) {
     if (keeping) GameDataRepository<StoreKey>::SaveString(StoreKey::LastSelectedItemId, id);
 }
 
+void UserSlimeKeeper::OnChangedScreen(const std::string& screen) {
+    const bool leftTheEditor = shownScreen == EditorScreen && screen != EditorScreen;
+    shownScreen = screen;
+    if (!leftTheEditor || keeping || toldNotKept || !editor || !editor->currentSlimeData) return;
+    toldNotKept = true;
+    UserSlimeScreen::ShowToast(notKeptKey);
+}
+
 void UserSlimeKeeper::ShowOnToggle() {
-    if (toggleKeepSlimesAnimator) toggleKeepSlimesAnimator->SetBool(SwitchParameter, keeping);
+    for (engine::Animator* animator : toggleKeepSlimesAnimators)
+        if (animator) animator->SetBool(SwitchParameter, keeping);
 }

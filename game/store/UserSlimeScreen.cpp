@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/scene/EngineError.h"
 #include "engine/scene/World.h"
 #include "engine/services/Clipboard.h"
 #include "engine/services/Uuid.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameDataRepository.h"
 #include "game/core/GameEventsSystem.h"
@@ -67,37 +69,70 @@ void UserSlimeScreen::Start() {
 void UserSlimeScreen::Setup() {
     SlimesData* catalogue = GameController::GetSlimesData();
     if (!catalogue) throw engine::EngineError("UserSlimeScreen needs a GameController with a catalogue.");
-    const int number = UserSlimeData::GetInt(UserSlimeKey::CurrentUserSlimeNumber);
+    const int count = UserSlimeData::GetInt(UserSlimeKey::CurrentUserSlimeNumber);
     // The count starts again after the int's last value rather than overflowing (a store edited by hand).
-    const int next = number == std::numeric_limits<int>::max() ? 0 : number + 1;
+    const int next = count == std::numeric_limits<int>::max() ? 0 : count + 1;
     UserSlimeData::SaveInt(UserSlimeKey::CurrentUserSlimeNumber, next);
-    auto created = SkinsDataProducer::CreateSlimeData("UserSlime_" + std::to_string(number));
-    created->idData.id = engine::Uuid::NewV4().ToString();
-    created->storeItemViewData = defaultSlimeView;
-    created->soundData = defaultSlimeSound;
-    created->slime = defaultSlimeSettings;
-    currentSlimeData = created;
-    catalogue->slimes.push_back(std::move(created));
+    currentSlimeData =
+        MadeFromDefaults("UserSlime_" + std::to_string(count), engine::Uuid::NewV4().ToString(), FreeNumber());
+    catalogue->slimes.push_back(currentSlimeData);
     // Both pickers rebuild their lists, so the new slime has a cell before it is selected.
     RaiseUpdateScroll();
-
     GameEventsSystem<StoreEvent, std::string>::Instance().Raise(StoreEvent::ItemHasBeenSelected,
                                                                 currentSlimeData->idData.id);
-    // Through the ordinary setter: listeners already attached hear the defaults as if the user moved them. That
-    // is not a change by the user, so a slime left as it was made is not kept.
-    settingControls = true;
-    Required(forceSettingSlider).SetValue(defaultSlimeSettings.force);
-    Required(springForceSettingSlider).SetValue(defaultSlimeSettings.springForce);
-    Required(dampingSettingSlider).SetValue(defaultSlimeSettings.damping);
-    Required(bumpinessSettingSlider).SetValue(defaultSlimeSettings.bumpiness);
-    ShowLookControls(DesignerLook());
-    settingControls = false;
+    ShowControls();
 }
 
-void UserSlimeScreen::OnForceChanged(float newValue) { Edit(&Slime::force, newValue); }
-void UserSlimeScreen::OnSpringForceChanged(float newValue) { Edit(&Slime::springForce, newValue); }
-void UserSlimeScreen::OnDampingForceChanged(float newValue) { Edit(&Slime::damping, newValue); }
-void UserSlimeScreen::OnBumpinessForceChanged(float newValue) { Edit(&Slime::bumpiness, newValue); }
+void UserSlimeScreen::EditSlime(const SlimeDataRef& slime) {
+    currentSlimeData = slime && slime->madeByUser ? slime : nullptr;
+    if (currentSlimeData) ShowControls();
+}
+
+SlimeDataRef UserSlimeScreen::MadeFromDefaults(const std::string& assetName, const std::string& id, int number) const {
+    auto made = SkinsDataProducer::CreateSlimeData(assetName);
+    made->idData.id = id;
+    made->storeItemViewData = defaultSlimeView;
+    made->storeItemViewData.localization.number = number;
+    made->soundData = defaultSlimeSound;
+    made->slime = defaultSlimeSettings;
+    made->madeByUser = true;
+    return made;
+}
+
+int UserSlimeScreen::FreeNumber() {
+    std::vector<int> taken;
+    if (const SlimesData* catalogue = GameController::GetSlimesData())
+        for (const SlimeDataRef& slime : catalogue->slimes)
+            if (slime->madeByUser) taken.push_back(slime->storeItemViewData.localization.number);
+    std::sort(taken.begin(), taken.end());
+    int number = 1;
+    for (const int used : taken)
+        if (used == number) ++number;
+    return number;
+}
+
+// Through the ordinary setters: listeners already attached hear the values as if the user moved them. That is
+// not a change by the user, so a slime left as it was made is not kept.
+void UserSlimeScreen::ShowControls() {
+    const Slime feel = currentSlimeData->slime;
+    settingControls = true;
+    Required(forceSettingSlider).SetValue(feel.force);
+    Required(springForceSettingSlider).SetValue(feel.springForce);
+    Required(dampingSettingSlider).SetValue(feel.damping);
+    Required(bumpinessSettingSlider).SetValue(feel.bumpiness);
+    ShowLookControls(currentSlimeData->look.value_or(DesignerLook()));
+    settingControls = false;
+    if (nameLabel)
+        if (const LocalizationManager* localization = LocalizationManager::Instance()) {
+            const LocalizationParams& name = currentSlimeData->storeItemViewData.localization;
+            nameLabel->SetText(localization->SlimeName(name.key, name.number));
+        }
+}
+
+void UserSlimeScreen::OnForceChanged(float newValue) { SetFeel(&Slime::force, newValue); }
+void UserSlimeScreen::OnSpringForceChanged(float newValue) { SetFeel(&Slime::springForce, newValue); }
+void UserSlimeScreen::OnDampingForceChanged(float newValue) { SetFeel(&Slime::damping, newValue); }
+void UserSlimeScreen::OnBumpinessForceChanged(float newValue) { SetFeel(&Slime::bumpiness, newValue); }
 
 void UserSlimeScreen::OnHueChanged(float newValue) {
     ChangeLook([newValue](SlimeLook& look) { look.hue = newValue; });
@@ -114,13 +149,13 @@ void UserSlimeScreen::SetPattern(engine::SurfacePattern pattern) {
 void UserSlimeScreen::CopySlimeCode() {
     if (!currentSlimeData) return;
     GetWorld().Get<engine::Clipboard>().SetText(RecipeOf(*currentSlimeData).Encode());
-    Toast("UI_SlimeCodeCopied");
+    ShowToast("UI_SlimeCodeCopied");
 }
 
 void UserSlimeScreen::PasteSlimeCode() {
     if (!currentSlimeData) return;
     const DecodedRecipe decoded = SlimeRecipe::Decode(GetWorld().Get<engine::Clipboard>().GetText());
-    if (decoded.fault != RecipeFault::None) return Toast(FaultKey(decoded.fault));
+    if (decoded.fault != RecipeFault::None) return ShowToast(FaultKey(decoded.fault));
     const SlimeRecipe& recipe = decoded.recipe;
     Slime& slime = currentSlimeData->slime;
     slime.force = Clamped(forceSettingSlider, recipe.force);
@@ -139,7 +174,7 @@ void UserSlimeScreen::PasteSlimeCode() {
     Broadcast();
     Changed();
     RaiseUpdateScroll();
-    Toast("UI_SlimeCodePasted");
+    ShowToast("UI_SlimeCodePasted");
 }
 
 void UserSlimeScreen::DeleteUserSlime() {
@@ -161,12 +196,8 @@ void UserSlimeScreen::DeleteUserSlime() {
         StoreViewControllerEvent::ForceSelectedSlime, {.index = index, .storeView = nullptr});
 }
 
-SlimeDataRef UserSlimeScreen::MakeUserSlime(const std::string& id, const SlimeRecipe& recipe) const {
-    auto made = SkinsDataProducer::CreateSlimeData(id);
-    made->idData.id = id;
-    made->storeItemViewData = defaultSlimeView;
-    made->soundData = defaultSlimeSound;
-    made->slime = defaultSlimeSettings;
+SlimeDataRef UserSlimeScreen::MakeUserSlime(const std::string& id, const SlimeRecipe& recipe, int number) const {
+    auto made = MadeFromDefaults(id, id, number > 0 ? number : FreeNumber());
     made->slime.force = Clamped(forceSettingSlider, recipe.force);
     made->slime.springForce = Clamped(springForceSettingSlider, recipe.springForce);
     made->slime.damping = Clamped(dampingSettingSlider, recipe.damping);
@@ -184,7 +215,7 @@ SlimeRecipe UserSlimeScreen::RecipeOf(const SlimeData& slime) {
             .look = slime.look};
 }
 
-void UserSlimeScreen::Edit(float Slime::*field, float newValue) {
+void UserSlimeScreen::SetFeel(float Slime::*field, float newValue) {
     if (!currentSlimeData) return;
     currentSlimeData->slime.*field = newValue;
     Broadcast();
@@ -229,7 +260,7 @@ void UserSlimeScreen::Broadcast() const {
     GameEventsSystem<UserSlimeKey, Slime>::Instance().Raise(UserSlimeKey::UpdatedUserSlimeSettings, settings);
 }
 
-void UserSlimeScreen::Toast(const char* key) const {
+void UserSlimeScreen::ShowToast(const char* key) {
     const LocalizationManager* localization = LocalizationManager::Instance();
     GameEventsSystem<FlowControllerEvent, std::string>::Instance().Raise(
         FlowControllerEvent::ShowToast, localization ? localization->GetLocalizedValue(key) : std::string(key));

@@ -11,13 +11,15 @@
 
 namespace engine {
 class Slider;
-}
+class Text;
+}  // namespace engine
 
 class UserSlimeKeeper;
 
-// The editor for user-made slimes. Every opening makes a new slime from the designer defaults, adds it to
-// the catalogue (in memory only) and selects it; four sliders then tune its squish live, two more and a
-// pattern pick its look. Its recipe goes to and comes from the clipboard as a code.
+// The editor for user-made slimes. Making one adds a new slime from the designer defaults to the catalogue (in
+// memory only), numbered after the made slimes already there, and selects it; editing one opens on a made slime
+// as it stands. Four sliders then tune its squish live, two more and a pattern pick its look. Its recipe goes
+// to and comes from the clipboard as a code.
 class UserSlimeScreen : public engine::Component {
 public:
     engine::Slider* forceSettingSlider = nullptr;
@@ -34,11 +36,16 @@ public:
     std::string defaultSlimeId;
     // Told of every change the user makes; may be empty.
     UserSlimeKeeper* keeper = nullptr;
-    // The slime made by the latest Setup; the sliders edit it.
+    // Shows the name of the slime being edited; may be empty.
+    engine::Text* nameLabel = nullptr;
+    // The slime the editor opened on; the sliders edit it.
     SlimeDataRef currentSlimeData;
 
-    // Called right after the popup holding the screen opens.
+    // Called right after the popup holding the screen opens: makes a new slime and edits it.
     void Setup();
+    // Called right after the popup holding the screen opens on a slime the user made. Anything else (a designer
+    // slime, none) is left alone, and the editor has nothing to edit.
+    void EditSlime(const SlimeDataRef& slime);
 
     void OnForceChanged(float newValue);
     void OnSpringForceChanged(float newValue);
@@ -56,14 +63,21 @@ public:
     void DeleteUserSlime();
 
     // A user slime as a recipe makes it, its feel values held to the sliders' ranges: how kept slimes come back.
-    SlimeDataRef MakeUserSlime(const std::string& id, const SlimeRecipe& recipe) const;
+    // A number of 0 takes the lowest one no made slime in the catalogue has.
+    SlimeDataRef MakeUserSlime(const std::string& id, const SlimeRecipe& recipe, int number) const;
+    // The lowest number from 1 up that no made slime in the catalogue carries.
+    static int FreeNumber();
     static SlimeRecipe RecipeOf(const SlimeData& slime);
+    // The localized text of the key in the toast.
+    static void ShowToast(const char* key);
 
 protected:
     void Start() override;
 
 private:
-    void Edit(float Slime::*field, float newValue);
+    SlimeDataRef MadeFromDefaults(const std::string& assetName, const std::string& id, int number) const;
+    void ShowControls();
+    void SetFeel(float Slime::*field, float newValue);
     void ChangeLook(const std::function<void(SlimeLook&)>& change);
     void ShowLook(SlimeData& slime, const std::optional<SlimeLook>& look) const;
     // Where the look controls stand for a slime that keeps the designer's look.
@@ -71,7 +85,6 @@ private:
     void ShowLookControls(const SlimeLook& look);
     void Changed();
     void Broadcast() const;
-    void Toast(const char* key) const;
 
     // Set while the screen moves its own controls, which is no change by the user.
     bool settingControls = false;

@@ -122,4 +122,31 @@ TEST(UserSlimes, WithTheSwitchOffASecondLaunchIsTheSeeds) {
     EXPECT_EQ(run.Prefs().find("LastSelectedItemId"), std::string::npos);
 }
 
+// The second of two made slimes is picked in the carousel and reopened: its own values show, the change lands in
+// it, and nothing new is made. A designer slime offers no edit button.
+TEST(UserSlimes, EditUserSlimeReopensTheSelectedMadeSlimeWithoutMakingAnother) {
+    const int first = static_cast<int>(ShippedSlimes().size());
+    SquishRun run;
+    ASSERT_EQ(run.Run(Script({Tap(0.5, "OnAcceptedPolicy"),
+                              Tap(1.0, "ShowUserSlimeScreen"),
+                              Slide(1.5, "forceSettingSlider", 44),
+                              Tap(2.0, "Close"),
+                              Tap(2.5, "ShowUserSlimeScreen"),
+                              Tap(3.0, "Close"),
+                              {{"at", 3.5}, {"cell", {{"picker", "carousel"}, {"index", first}}}},
+                              Tap(4.0, "EditUserSlime"),
+                              Slide(4.5, "dampingSettingSlider", 3),
+                              Tap(5.0, "Close")}),
+                      {"--seconds", "6"}),
+              0)
+        << run.Output();
+    const json state = run.State();
+    EXPECT_EQ(state["catalogue"].size(), ShippedSlimes().size() + 2);
+    EXPECT_EQ(state["selectedSlimeId"], state["catalogue"][first]);
+    EXPECT_EQ(state["deformer"]["currentSlime"]["force"], 44) << "the first slime's own value";
+    EXPECT_EQ(state["deformer"]["currentSlime"]["damping"], 3);
+
+    ASSERT_EQ(run.Run(Script({Tap(0.5, "EditUserSlime")}), {"--seconds", "1"}), 3) << "a designer slime is picked";
+}
+
 }  // namespace

@@ -26,6 +26,22 @@
 // pixel, and the canvas centre is (540, 960).
 namespace storetest {
 
+// Every toast asked for, as its text (the localization key where the scene loads no table).
+class Toasts {
+public:
+    Toasts() { Channel().Subscribe<&Toasts::On>(FlowControllerEvent::ShowToast, this); }
+    ~Toasts() { Channel().UnSubscribe<&Toasts::On>(FlowControllerEvent::ShowToast, this); }
+    Toasts(const Toasts&) = delete;
+    Toasts& operator=(const Toasts&) = delete;
+    std::vector<std::string> shown;
+
+private:
+    static GameEventsSystem<FlowControllerEvent, std::string>& Channel() {
+        return GameEventsSystem<FlowControllerEvent, std::string>::Instance();
+    }
+    void On(const std::string& text) { shown.push_back(text); }
+};
+
 inline engine::SpriteRef Icon(int k) {
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = "icon-" + std::to_string(k);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/ui/Slider.h"
+#include "game/core/EventKeys.h"
+#include "game/core/GameEventsSystem.h"
 #include "game/flow/GameController.h"
 #include "game/store/KeptUserSlimes.h"
 #include "game/store/UserSlimeKeeper.h"
@@ -91,6 +93,8 @@ TEST(UserSlimeKeeper, WhileOnTheChangedSlimesTheirLooksAndThePickComeBackAtTheNe
     EXPECT_EQ(glittery.look, Glittery);
     EXPECT_EQ(glittery.slime.material->pattern, SurfacePattern::Glitter);
     EXPECT_FALSE(second.catalogue->slimes[3]->look);
+    EXPECT_EQ(second.catalogue->slimes[3]->storeItemViewData.localization.number, 1);
+    EXPECT_EQ(glittery.storeItemViewData.localization.number, 3) << "its name as it was, not the next free one";
     EXPECT_EQ(prefs.Store().GetString("LastSelectedItemId"), made[1]) << "the pick, written as it was made";
 }
 
@@ -126,16 +130,62 @@ TEST(UserSlimeKeeper, DeletingAKeptSlimeTakesItOutOfStorage) {
     EXPECT_EQ(kept.entries[0].id, stays);
 }
 
+TEST(UserSlimeKeeper, ASetKeptBeforeSlimesHadNumbersIsNumberedAsItComesBack) {
+    squish::testing::ScopedPreferences prefs;
+    prefs.Store().SetString("KeptUserSlimes", R"({"version": 1, "slimes": [
+        {"id": "a", "number": 2, "force": 1, "springForce": 1, "damping": 1, "bumpiness": 1},
+        {"id": "b", "force": 1, "springForce": 1, "damping": 1, "bumpiness": 1},
+        {"id": "c", "force": 1, "springForce": 1, "damping": 1, "bumpiness": 1}]})");
+    Launch launch;
+    std::vector<int> numbers;
+    for (std::size_t i = 3; i < launch.catalogue->slimes.size(); ++i)
+        numbers.push_back(launch.catalogue->slimes[i]->storeItemViewData.localization.number);
+    EXPECT_EQ(numbers, (std::vector<int>{2, 1, 3}));
+}
+
+// Only a slime that is still there and not kept is worth the warning, and only the first time.
+TEST(UserSlimeKeeper, LeavingTheEditorOnASlimeThatIsNotKeptSaysSoOnceARun) {
+    squish::testing::ScopedPreferences prefs;
+    const auto leaveTheEditor = [] {
+        auto& screens = GameEventsSystem<FlowControllerEvent, std::string>::Instance();
+        screens.Raise(FlowControllerEvent::ChangedScreen, std::string("UserSlime"));
+        screens.Raise(FlowControllerEvent::ChangedScreen, std::string("Slime"));
+    };
+    const std::vector<std::string> once{UserSlimeKeeper::notKeptKey};
+    {
+        storetest::Toasts toasts;
+        Launch launch;
+        launch.editor->Setup();
+        leaveTheEditor();
+        EXPECT_EQ(toasts.shown, once);
+        launch.editor->Setup();
+        leaveTheEditor();
+        EXPECT_EQ(toasts.shown, once);
+    }
+    {
+        storetest::Toasts toasts;
+        Launch launch;
+        launch.editor->Setup();
+        launch.editor->DeleteUserSlime();
+        leaveTheEditor();
+        launch.keeper->OnKeepSlimesToggleClicked();
+        launch.editor->Setup();
+        leaveTheEditor();
+        EXPECT_TRUE(toasts.shown.empty()) << "deleted, then kept";
+    }
+}
+
 TEST(KeptUserSlimes, ValuesComeBackExactlyAndBadEntriesAreLeftOutAlone) {
     const std::vector<KeptUserSlimes::Entry> entries = {
-        {"a", {.force = 12.345678f, .springForce = 0.1f, .damping = 3.0f, .bumpiness = 1e-7f, .look = Glittery}},
-        {"b", {.force = 1.0f, .springForce = 2.0f, .damping = 3.0f, .bumpiness = 4.0f, .look = std::nullopt}}};
+        {"a", {.force = 12.345678f, .springForce = 0.1f, .damping = 3.0f, .bumpiness = 1e-7f, .look = Glittery}, 7},
+        {"b", {.force = 1.0f, .springForce = 2.0f, .damping = 3.0f, .bumpiness = 4.0f, .look = std::nullopt}, 1}};
     const auto back = KeptUserSlimes::Read(KeptUserSlimes::Write(entries));
     EXPECT_TRUE(back.faults.empty());
     ASSERT_EQ(back.entries.size(), 2u);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(back.entries[i].id, entries[i].id);
         EXPECT_EQ(back.entries[i].recipe, entries[i].recipe);
+        EXPECT_EQ(back.entries[i].number, entries[i].number);
     }
 
     struct Case {
@@ -148,6 +198,9 @@ TEST(KeptUserSlimes, ValuesComeBackExactlyAndBadEntriesAreLeftOutAlone) {
         {R"({"slimes": 3})", {}, 1},
         {R"({"slimes": [7, {"id": "ok", "force": 1, "springForce": 1, "damping": 1, "bumpiness": 1}]})", {"ok"}, 1},
         {R"({"slimes": [{"id": "no force", "springForce": 1, "damping": 1, "bumpiness": 1}]})", {}, 1},
+        {R"({"slimes": [{"id": "n", "number": "2", "force": 1, "springForce": 1, "damping": 1, "bumpiness": 1}]})",
+         {},
+         1},
         {R"({"slimes": [{"id": "", "force": 1, "springForce": 1, "damping": 1, "bumpiness": 1}]})", {}, 1},
         {R"({"slimes": [{"id": "x", "force": 1, "springForce": 1, "damping": 1, "bumpiness": 1,
                           "look": {"hue": 0.5, "lightness": 0.5, "pattern": "Stripes"}}]})",

@@ -39,22 +39,6 @@ private:
     void On(const Slime& slime) { received.push_back(slime); }
 };
 
-// Every toast asked for, as its text (here the localization key: the scenes load no table).
-class Toasts {
-public:
-    Toasts() { Channel().Subscribe<&Toasts::On>(FlowControllerEvent::ShowToast, this); }
-    ~Toasts() { Channel().UnSubscribe<&Toasts::On>(FlowControllerEvent::ShowToast, this); }
-    Toasts(const Toasts&) = delete;
-    Toasts& operator=(const Toasts&) = delete;
-    std::vector<std::string> shown;
-
-private:
-    static GameEventsSystem<FlowControllerEvent, std::string>& Channel() {
-        return GameEventsSystem<FlowControllerEvent, std::string>::Instance();
-    }
-    void On(const std::string& text) { shown.push_back(text); }
-};
-
 const SlimeRecipe Swirly{.force = 12.5f,
                          .springForce = 60.0f,
                          .damping = 7.25f,
@@ -119,7 +103,7 @@ protected:
     squish::testing::ScopedPreferences prefs;
     storetest::PickerEvents selections;
     SettingsBroadcasts broadcasts;
-    Toasts toasts;
+    storetest::Toasts toasts;
     std::unique_ptr<SlimesData> catalogue = storetest::MakeCatalogue(3);
     squish::testing::SlimeScene slime;
     squish::testing::TestWorld test;
@@ -301,6 +285,47 @@ TEST_F(UserSlimeScreenTest, DeletingTheEditedSlimeTakesItOutAndSelectsTheDefault
     EXPECT_EQ(catalogue->slimes[3]->idData.id, kept) << "only the edited one goes";
     EXPECT_EQ(screen->currentSlimeData, nullptr);
     EXPECT_EQ(selections.log, (std::vector<std::string>{"selected:" + storetest::Id(1), "forced:1"}));
+}
+
+// Made slimes are told apart by their number: the lowest one free, so a deleted slime's number comes round again.
+TEST_F(UserSlimeScreenTest, MadeSlimesTakeTheLowestFreeNumber) {
+    test.Step();
+    for (int i = 0; i < 3; ++i) screen->Setup();
+    const auto number = [this](std::size_t at) {
+        return catalogue->slimes.at(at)->storeItemViewData.localization.number;
+    };
+    EXPECT_EQ(number(0), 0) << "a designer slime has none";
+    EXPECT_EQ((std::vector<int>{number(3), number(4), number(5)}), (std::vector<int>{1, 2, 3}));
+    screen->EditSlime(catalogue->slimes[4]);
+    screen->DeleteUserSlime();
+    screen->Setup();
+    EXPECT_EQ(number(5), 2);
+}
+
+TEST_F(UserSlimeScreenTest, EditingAMadeSlimeOpensOnItAsItStandsChangesItAndMakesNoOther) {
+    test.Step();
+    screen->Setup();
+    const SlimeDataRef first = screen->currentSlimeData;
+    screen->forceSettingSlider->SetValue(44);
+    screen->OnHueChanged(0.25f);
+    screen->Setup();
+    selections.log.clear();
+
+    screen->EditSlime(first);
+    EXPECT_EQ(catalogue->slimes.size(), 5u);
+    EXPECT_EQ(screen->currentSlimeData, first);
+    EXPECT_FLOAT_EQ(screen->forceSettingSlider->Value(), 44);
+    EXPECT_FLOAT_EQ(screen->hueSettingSlider->Value(), 0.25f);
+    screen->dampingSettingSlider->SetValue(9);
+    EXPECT_FLOAT_EQ(first->slime.damping, 9);
+    EXPECT_FLOAT_EQ(first->slime.force, 44) << "opening changed nothing";
+    EXPECT_FLOAT_EQ(catalogue->slimes[4]->slime.damping, Defaults().damping) << "the other made slime";
+    EXPECT_TRUE(selections.log.empty()) << "the pick stays";
+
+    screen->EditSlime(catalogue->slimes[0]);
+    EXPECT_EQ(screen->currentSlimeData, nullptr) << "a designer slime is not the editor's to change";
+    screen->forceSettingSlider->SetValue(1);
+    EXPECT_FLOAT_EQ(catalogue->slimes[0]->slime.force, storetest::MakeCatalogue(3)->slimes[0]->slime.force);
 }
 
 }  // namespace
