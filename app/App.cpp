@@ -170,6 +170,7 @@ int App::PrintPreferences() const {
 }
 
 int App::Run() {
+    engine::Log::ShowInfoOnStderr(options.verbose);
     if (options.printPrefs) return PrintPreferences();
     auto session = std::make_shared<Session>(options);
     if (const int opened = Open(*session); opened != ExitOk) return opened;

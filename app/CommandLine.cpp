@@ -99,7 +99,7 @@ const std::map<std::string_view, bool LaunchOptions::*>& Flags() {
         {"--headless", &LaunchOptions::headless},      {"--fixed-step", &LaunchOptions::fixedStep},
         {"--print-prefs", &LaunchOptions::printPrefs}, {"--dev", &LaunchOptions::developerTools},
         {"--help", &LaunchOptions::showHelp},          {"-h", &LaunchOptions::showHelp},
-        {"--version", &LaunchOptions::showVersion},
+        {"--version", &LaunchOptions::showVersion},    {"--verbose", &LaunchOptions::verbose},
     };
     return flags;
 }
@@ -149,6 +149,7 @@ std::string CommandLine::Usage() {
            "  --print-prefs              print every stored preference and exit\n"
            "  --width W --height H       window or headless screen size (default 1080 x 1920)\n"
            "  --dev                      developer tools: frame-time label, S saves a screenshot\n"
+           "  --verbose                  info lines on stderr too (warnings and errors always show)\n"
            "  --help | --version         print this or the version and exit\n"
            "exit status: 0 done, 1 data that can't be used (the file is named), 2 bad command line, 3 bad script\n";
 }

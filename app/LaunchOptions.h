@@ -23,6 +23,7 @@ struct LaunchOptions {
     bool analyticsSdkAvailable = true;
     bool printPrefs = false;
     bool developerTools = false;
+    bool verbose = false;  // info lines on stderr too, not only warnings and errors
     int width = 1080;
     int height = 1920;
     bool sizeGiven = false;

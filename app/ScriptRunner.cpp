@@ -14,6 +14,11 @@ constexpr double DueTolerance = 1e-6;
 // The finger a script tap uses, chosen so it never collides with the fingers a script drives itself.
 constexpr int TapFinger = 9;
 
+bool IsTap(const InputScript::Step& step) {
+    return std::holds_alternative<InputScript::Tap>(step.action) ||
+           std::holds_alternative<InputScript::Cell>(step.action);
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(std::vector<InputScript::Step> steps, ScriptTargets& targets)
@@ -28,6 +33,7 @@ engine::Vector2 ScriptRunner::ToPixels(engine::World& world, engine::Vector2 fra
 
 bool ScriptRunner::BeforeFrame(engine::World& world, double frameTime, double frameDelta) {
     engine::Input& input = world.GetInput();
+    tapFingerFree = releases.empty();
     for (const PendingRelease& release : releases)
         input.QueueTouch({.fingerId = release.finger,
                           .position = release.pixels,
@@ -36,6 +42,9 @@ bool ScriptRunner::BeforeFrame(engine::World& world, double frameTime, double fr
     releases.clear();
     AdvanceDrags(world, frameTime, frameDelta);
     while (next < steps.size() && steps[next].at <= frameTime + DueTolerance) {
+        // A second press of the tap finger in one frame would cancel the first, and a tap looked up while the
+        // last one is still lifting would miss what that one opens: it waits, and the steps after it with it.
+        if (IsTap(steps[next]) && !tapFingerFree) break;
         if (!Start(steps[next], world, frameTime)) return false;
         ++next;
     }
@@ -71,6 +80,7 @@ bool ScriptRunner::Start(const InputScript::Step& step, engine::World& world, do
         input.QueueTouch(
             {.fingerId = TapFinger, .position = pixels, .deltaPosition = {}, .phase = engine::TouchPhase::Began});
         releases.push_back({TapFinger, pixels});
+        tapFingerFree = false;
     };
     return std::visit(
         [&](const auto& action) -> bool {

@@ -10,7 +10,9 @@
 namespace squish {
 
 // Carries out an input script, frame by frame: before each frame it queues the input of every step that is
-// due by the end of that frame. Drags and taps span several frames.
+// due by the end of that frame. Drags and taps span several frames. Taps (and cells) take turns: one that is
+// due while the one before is still down or lifting waits for the frame after, as do the steps behind it, so a
+// low frame rate that puts two taps in one frame still carries out both, in order.
 class ScriptRunner {
 public:
     ScriptRunner(std::vector<InputScript::Step> steps, ScriptTargets& targets);
@@ -43,6 +45,7 @@ private:
     ScriptTargets& targets;
     std::vector<ActiveDrag> drags;
     std::vector<PendingRelease> releases;
+    bool tapFingerFree = true;
     std::string error;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/scene/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -28,6 +29,8 @@ const char* LevelName(LogLevel level) {
     return "?";
 }
 
+std::atomic<bool> infoOnStderr{false};
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
@@ -36,6 +39,7 @@ void Log::Write(LogLevel level, std::string_view message) {
         CurrentSink()(level, message);
         return;
     }
+    if (level == LogLevel::Info && !infoOnStderr) return;
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
 }
 
@@ -45,5 +49,7 @@ Log::Sink Log::SetSink(Sink sink) {
     CurrentSink() = std::move(sink);
     return previous;
 }
+
+void Log::ShowInfoOnStderr(bool shown) { infoOnStderr = shown; }
 
 }  // namespace engine

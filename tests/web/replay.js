@@ -178,15 +178,20 @@ class PageReplay {
       const frame = busy ? this.frame + 1 : Math.max(this.frame + 1, upcoming);
       if (frame > last) break;
       await this.runUntil(frame - 1);
-      // In the native runner's order: last frame's taps lift, drags move on, then the steps due start.
+      // In the native runner's order: last frame's taps lift, drags move on, then the steps due start. A tap
+      // waits while the tap finger is down or lifting, and the steps after it with it.
+      let tapFingerFree = !releases.some((release) => release.tap);
       for (const release of releases) await release();
       releases = [];
       await this.advanceDrags(drags, timeOf(frame));
       while (next < steps.length && steps[next].at <= timeOf(frame) + DueTolerance) {
         const step = steps[next];
+        const isTap = step.tap !== undefined || step.cell !== undefined;
+        if (isTap && !tapFingerFree) break;
         try {
           const release = await this.start(step, drags, timeOf(frame));
           if (release) releases.push(release);
+          if (isTap) tapFingerFree = false;
         } catch (error) {
           if (error instanceof StepError) error.message = `steps[${next}] (at ${step.at} s): ${error.message}`;
           throw error;
@@ -223,7 +228,7 @@ class PageReplay {
     const tapAt = async (where, what) => {
       if (!where) throw new StepError(`no visible, interactable ${what}`);
       await this.touches.down(TapFinger, where);
-      return () => this.touches.up(TapFinger);
+      return Object.assign(() => this.touches.up(TapFinger), { tap: true });
     };
     if (step.touch) {
       for (const point of step.touch) {
@@ -245,7 +250,9 @@ class PageReplay {
       return tapAt(await this.hook('cellCentre', picker, index), `${picker} cell showing index ${index}`);
     } else if (step.slider) {
       const { name, value } = step.slider;
-      return tapAt(await this.hook('sliderPoint', name, value), `slider named "${name}"`);
+      // The native runner sets a slider without a touch, so this press doesn't hold up the taps after it.
+      const release = await tapAt(await this.hook('sliderPoint', name, value), `slider named "${name}"`);
+      return () => release();
     } else if (step.key) {
       await this.keys.press(step.key);
       return () => this.keys.release(step.key);

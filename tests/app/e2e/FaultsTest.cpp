@@ -55,6 +55,29 @@ TEST(Faults, VersionIsOneLineWithTheProjectVersion) {
     EXPECT_EQ(run.Output(), std::string("squish ") + SQUISH_VERSION + "\n");
 }
 
+TEST(Faults, APlainRunPrintsNothingAndVerboseAddsTheInfoLines) {
+    SquishRun run;
+    ASSERT_EQ(run.Run(nullptr, {"--seconds", "0.5"}), 0);
+    EXPECT_EQ(run.Output(), "");
+    ASSERT_EQ(run.Run(nullptr, {"--seconds", "0.5", "--verbose"}), 0);
+    EXPECT_TRUE(Contains(run.Output(), "[info] switched False")) << run.Output();
+}
+
+// At five frames a second both switches' taps fall due in one frame; each must still be carried out.
+TEST(Faults, TapsThatShareAFrameAtALowFrameRateAreEachCarriedOut) {
+    SquishRun run;
+    ASSERT_EQ(run.Run(Script({{{"at", 0.5}, {"tap", "OnAcceptedPolicy"}},
+                              {{"at", 1.0}, {"tap", "ShowSettings:true"}},
+                              {{"at", 2.01}, {"tap", "OnSoundToggleClicked"}},
+                              {{"at", 2.1}, {"tap", "OnReducedMotionToggleClicked"}}}),
+                      {"--seconds", "3", "--fps", "5"}),
+              0)
+        << run.Output();
+    const json state = run.State();
+    EXPECT_EQ(state["sound"]["enabled"], false);
+    EXPECT_EQ(state["settings"]["reducedMotion"], true);
+}
+
 TEST(Faults, PrintingPreferencesOnlyReads) {
     SquishRun run;
     ASSERT_EQ(run.Run(Script({{{"at", 0.5}, {"tap", "OnAcceptedPolicy"}}}), {"--seconds", "1"}), 0) << run.Output();

@@ -105,7 +105,8 @@ TEST(LaunchFlow, RateLinkHandsTheStoreAddressOverAndReturnsToTheMainScreen) {
 
 TEST(LaunchFlow, DeveloperToolsSaveNumberedScreenshotsOnTheSKey) {
     SquishRun run;
-    ASSERT_EQ(run.Run(Script({{{"at", 0.5}, {"key", "S"}}, {{"at", 0.7}, {"key", "S"}}}), {"--seconds", "1", "--dev"}),
+    ASSERT_EQ(run.Run(Script({{{"at", 0.5}, {"key", "S"}}, {{"at", 0.7}, {"key", "S"}}}),
+                      {"--seconds", "1", "--dev", "--verbose"}),
               0)
         << run.Output();
     EXPECT_TRUE(std::filesystem::exists(run.DataDir() / "ScreenShot_0.png"));

@@ -37,7 +37,8 @@ TEST(CommandLine, ReadsEveryOption) {
                                "540",
                                "--height",
                                "960",
-                               "--dev"});
+                               "--dev",
+                               "--verbose"});
     ASSERT_TRUE(result.Ok()) << result.error;
     const auto& o = result.options;
     EXPECT_EQ(o.dataDir, "/tmp/d");
@@ -54,6 +55,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.width, 540);
     EXPECT_EQ(o.height, 960);
     EXPECT_TRUE(o.developerTools);
+    EXPECT_TRUE(o.verbose);
 }
 
 TEST(CommandLine, DefaultsAreAPlainWindowedRun) {

@@ -86,6 +86,25 @@ TEST_F(ScriptRunnerTest, TapPressesTheButtonCentreForOneFrame) {
     EXPECT_TRUE(delivered[2].empty());
 }
 
+TEST_F(ScriptRunnerTest, TapsDueInOneFrameTakeTurnsAndTheStepsAfterThemWait) {
+    targets.buttons["A"] = {100, 100};
+    targets.buttons["B"] = {200, 200};
+    ASSERT_TRUE(Run(R"({"steps": [{"at": 0, "tap": "A"}, {"at": 0.01, "tap": "B"}, {"at": 0.02, "key": "S"},
+                                  {"at": 0.03, "tap": "A"}]})",
+                    8));
+    std::vector<std::pair<engine::TouchPhase, float>> taps;
+    for (const auto& frame : delivered) {
+        ASSERT_LE(frame.size(), 1u) << "one tap at a time";
+        if (!frame.empty()) taps.emplace_back(frame[0].phase, frame[0].position.x);
+    }
+    const std::vector<std::pair<engine::TouchPhase, float>> expected = {
+        {engine::TouchPhase::Began, 100.0f}, {engine::TouchPhase::Ended, 100.0f}, {engine::TouchPhase::Began, 200.0f},
+        {engine::TouchPhase::Ended, 200.0f}, {engine::TouchPhase::Began, 100.0f}, {engine::TouchPhase::Ended, 100.0f}};
+    EXPECT_EQ(taps, expected);
+    EXPECT_TRUE(delivered[2].size() == 1 && delivered[2][0].phase == engine::TouchPhase::Began) << "B after A lifted";
+    EXPECT_TRUE(runner->Finished());
+}
+
 TEST_F(ScriptRunnerTest, StepThatCannotBeCarriedOutStopsTheRunNamingIt) {
     targets.buttons["Close"] = {400, 900};
     EXPECT_FALSE(Run(R"({"steps": [{"at": 0, "tap": "Close"}, {"at": 0.05, "tap": "Nowhere"}]})", 5));
