@@ -2,7 +2,9 @@
 
 namespace engine {
 
-void Button::OnPointerClick(const PointerEvent&) {
+void Button::OnPointerClick(const PointerEvent&) { OnSubmit(); }
+
+void Button::OnSubmit() {
     if (IsInteractable()) onClick.Invoke();
 }
 

@@ -11,6 +11,7 @@ public:
     CallbackList<void()> onClick;
 
     void OnPointerClick(const PointerEvent& event) override;
+    void OnSubmit() override;
 };
 
 }  // namespace engine

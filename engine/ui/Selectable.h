@@ -30,6 +30,8 @@ public:
     bool TakesPresses() const override { return true; }
     void OnPointerDown(const PointerEvent& event) override;
     void OnPointerUp(const PointerEvent& event) override;
+    // The keyboard's press on the focused control: what a click does, without a touch. Nothing by default.
+    virtual void OnSubmit() {}
 
 protected:
     void Awake() override;

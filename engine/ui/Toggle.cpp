@@ -15,7 +15,9 @@ void Toggle::SetIsOnWithoutNotify(bool value) {
     ShowCheck();
 }
 
-void Toggle::OnPointerClick(const PointerEvent&) {
+void Toggle::OnPointerClick(const PointerEvent&) { OnSubmit(); }
+
+void Toggle::OnSubmit() {
     if (IsInteractable()) SetIsOn(!isOn);
 }
 

@@ -19,6 +19,7 @@ public:
     void SetIsOnWithoutNotify(bool value);
 
     void OnPointerClick(const PointerEvent& event) override;
+    void OnSubmit() override;
 
 protected:
     void OnEnable() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Rect.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -51,18 +52,11 @@ std::vector<engine::Selectable*> KeyboardFocus::Reachable() const {
 }
 
 void KeyboardFocus::Update() {
-    engine::Input& input = GetWorld().GetInput();
-    if (tapDown) {
-        input.QueueTouch({.fingerId = TapFinger,
-                          .position = tapAt.Center(),
-                          .deltaPosition = {},
-                          .phase = engine::TouchPhase::Ended});
-        tapDown = false;
-    }
+    const engine::Input& input = GetWorld().GetInput();
     if (focused && !IsReachable(*focused)) focused = nullptr;
     if (input.GetKeyDown(KeyCode::Tab)) MoveFocus(1);
     if (input.GetKeyDown(KeyCode::BackTab)) MoveFocus(-1);
-    if (focused && (input.GetKeyDown(KeyCode::Enter) || input.GetKeyDown(KeyCode::Space))) Tap(*focused);
+    if (focused && (input.GetKeyDown(KeyCode::Enter) || input.GetKeyDown(KeyCode::Space))) focused->OnSubmit();
     if (input.GetKeyDown(KeyCode::Left)) StepSideways(-1);
     if (input.GetKeyDown(KeyCode::Right)) StepSideways(1);
 }
@@ -102,13 +96,6 @@ void KeyboardFocus::StepCarousel(int step) const {
         carousel->OnPressedCell(static_cast<StoreItemView*>(cell));
         return;
     }
-}
-
-void KeyboardFocus::Tap(const engine::Selectable& control) {
-    tapAt = ScreenRectOf(control);
-    GetWorld().GetInput().QueueTouch(
-        {.fingerId = TapFinger, .position = tapAt.Center(), .deltaPosition = {}, .phase = engine::TouchPhase::Began});
-    tapDown = true;
 }
 
 void KeyboardFocus::LateUpdate() {

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/math/Rect.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -14,15 +13,13 @@ class PopupController;
 class StoreScrollView;
 
 // Reaching the controls without a mouse. Tab moves the focus to the next interactable control of the top popup
-// in reading order (top to bottom, then left to right), wrapping; Shift+Tab goes back. Enter or Space taps the
-// focused control with a real touch at its centre, so it acts exactly as a finger would. Left and Right move a
+// in reading order (top to bottom, then left to right), wrapping; Shift+Tab goes back. Enter or Space presses
+// the focused control directly (its Submit, what a click does), never through a made-up touch, so a recording
+// holds the key alone and its replay presses once. Left and Right move a
 // focused slider by one step and otherwise select the carousel's neighbouring slime. Nothing has the focus at
 // start, and a control that goes (its popup closed, say) takes the focus with it.
 class KeyboardFocus : public engine::Component {
 public:
-    // The finger the keyboard's taps use, clear of the ones people and the mouse press with.
-    static constexpr int TapFinger = 15;
-
     PopupController* popups = nullptr;
     StoreScrollView* carousel = nullptr;
     // The ring drawn around the focused control, a child of the canvas; hidden while nothing has the focus.
@@ -43,10 +40,6 @@ private:
     void MoveFocus(int step);
     void StepSideways(int step);
     void StepCarousel(int step) const;
-    void Tap(const engine::Selectable& control);
 
     engine::Selectable* focused = nullptr;
-    // A keyboard tap goes down in one frame and up in the next.
-    bool tapDown = false;
-    engine::Rect tapAt;
 };

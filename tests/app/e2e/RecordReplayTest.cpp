@@ -71,6 +71,33 @@ TEST(RecordReplay, AReplayOfARecordedSessionOnAFreshDataDirReachesTheSameState) 
     ExpectSameState(WithoutUserSlimeIds(state), WithoutUserSlimeIds(replayed.State()));
 }
 
+// The keyboard presses controls itself, so a recording holds the keys alone and its replay presses each once.
+TEST(RecordReplay, KeyPressesOnControlsReplayOnce) {
+    json steps = json::array({{{"at", 0.5}, {"tap", "OnAcceptedPolicy"}}});
+    double at = 1.0;
+    for (const char* key : {"Tab", "Enter", "Tab", "Space"}) {
+        steps.push_back({{"at", at}, {"key", key}});
+        at += 0.6;
+    }
+    SquishRun recorded;
+    const std::string recording = (recorded.DataDir() / "keys.json").string();
+    ASSERT_EQ(recorded.Run({{"steps", steps}}, {"--seconds", "4", "--record", recording}), 0) << recorded.Output();
+    const json file = json::parse(std::ifstream(recording));
+    int taps = 0, keys = 0;
+    for (const json& step : file["steps"]) {
+        taps += step.contains("tap") || step.contains("touch");
+        keys += step.contains("key");
+    }
+    EXPECT_EQ(taps, 1) << "only the consent's tap: " << file.dump();
+    EXPECT_EQ(keys, 4);
+
+    SquishRun replayed;
+    ASSERT_EQ(replayed.Run(file, {"--seconds", "60"}), 0) << replayed.Output();
+    EXPECT_EQ(recorded.State()["sound"]["enabled"], false) << "Space on the sound switch";
+    EXPECT_EQ(recorded.State()["popups"], json({"Settings", "Slime"}));
+    ExpectSameState(recorded.State(), replayed.State());
+}
+
 TEST(RecordReplay, FrameTimesStepTheRunAndBadOnesAreABadScript) {
     SquishRun run;
     const std::string recording = (run.DataDir() / "again.json").string();
