@@ -84,32 +84,77 @@ bool FromBase32(std::string_view digits, Bytes& bytes) {
     return true;
 }
 
-bool IsSeparator(char c) { return c == '-' || c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-std::string WithoutSeparators(std::string_view text) {
-    std::string kept;
-    for (const char c : text)
-        if (!IsSeparator(c)) kept += c;
-    return kept;
+// The length of the separator at the start of the text, 0 when there is none: hyphens and white space, the
+// non-breaking spaces (UTF-8) that a chat or a word processor puts between groups among them.
+std::size_t SeparatorAt(std::string_view text) {
+    if (text.empty()) return 0;
+    const char c = text[0];
+    if (c == '-' || c == ' ' || c == '\t' || c == '\n' || c == '\r') return 1;
+    for (const std::string_view space : {std::string_view("\xC2\xA0"), std::string_view("\xE2\x80\xAF")})
+        if (text.starts_with(space)) return space.size();
+    return 0;
 }
 
-bool StartsWithPrefix(std::string_view text) {
-    if (text.size() < Prefix.size()) return false;
-    for (std::size_t i = 0; i < Prefix.size(); ++i)
-        if ((text[i] & ~0x20) != Prefix[i]) return false;
-    return true;
-}
+bool IsAsciiAlphanumeric(char c) { return (c >= '0' && c <= '9') || ((c & ~0x20) >= 'A' && (c & ~0x20) <= 'Z'); }
+bool IsDecimal(char c) { return c >= '0' && c <= '9'; }
 
-// The version is the run of decimal digits after the prefix, up to the first separator.
-std::optional<long> ReadVersion(std::string_view text, std::size_t& end) {
-    long version = 0;
-    end = Prefix.size();
-    while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
-        version = std::min(version * 10 + (text[end] - '0'), 1000000L);
-        ++end;
+// Where the code starts in pasted text ("Slime code: SQ1-..."): the prefix at the start of a word, followed by
+// its version's first digit.
+std::optional<std::size_t> FindPrefix(std::string_view text) {
+    for (std::size_t at = 0; at + Prefix.size() < text.size(); ++at) {
+        if (at > 0 && IsAsciiAlphanumeric(text[at - 1])) continue;
+        if ((text[at] & ~0x20) == Prefix[0] && (text[at + 1] & ~0x20) == Prefix[1] && IsDecimal(text[at + 2]))
+            return at;
     }
-    if (end == Prefix.size()) return std::nullopt;
-    return version;
+    return std::nullopt;
+}
+
+// The code's groups after the prefix, up to what ends it: anything but letters, digits and separators (a full
+// stop), or a group past the code's length after a whole code (the words after it). A group that runs past
+// the length is part of the code, which then has a character too many.
+std::vector<std::string_view> GroupsOf(std::string_view text) {
+    std::vector<std::string_view> groups;
+    std::size_t characters = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (const std::size_t separator = SeparatorAt(text.substr(at))) {
+            at += separator;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() && IsAsciiAlphanumeric(text[end])) ++end;
+        if (end == at) break;
+        if (!groups.empty() && characters >= CodeCharacters) break;
+        groups.push_back(text.substr(at, end - at));
+        characters += end - at;
+        at = end;
+    }
+    return groups;
+}
+
+struct SplitCode {
+    long version = 0;
+    std::string digits;
+};
+
+// The version is the digits of the first group when it is all digits (the code as written, "SQ1-0KH1-..."); a
+// code typed without separators carries its characters right after the version, which is then what comes
+// before them (or its first digit, when the code is cut short).
+std::optional<SplitCode> Split(std::string_view text) {
+    const std::vector<std::string_view> groups = GroupsOf(text);
+    if (groups.empty()) return std::nullopt;
+    std::string_view first = groups[0];
+    std::size_t versionLength = first.size();
+    if (!std::all_of(first.begin(), first.end(), IsDecimal))
+        versionLength = first.size() > CodeCharacters ? first.size() - CodeCharacters : 1;
+    SplitCode split;
+    for (std::size_t i = 0; i < versionLength; ++i) {
+        if (!IsDecimal(first[i])) return std::nullopt;
+        split.version = std::min(split.version * 10 + (first[i] - '0'), 1000000L);
+    }
+    split.digits = std::string(first.substr(versionLength));
+    for (std::size_t i = 1; i < groups.size(); ++i) split.digits += groups[i];
+    return split;
 }
 
 }  // namespace
@@ -132,16 +177,13 @@ std::string SlimeRecipe::Encode() const {
 }
 
 DecodedRecipe SlimeRecipe::Decode(std::string_view code) {
-    std::size_t start = 0;
-    while (start < code.size() && IsSeparator(code[start])) ++start;
-    const std::string_view text = code.substr(start);
-    if (!StartsWithPrefix(text)) return {{}, RecipeFault::NotACode};
-    std::size_t versionEnd = 0;
-    const std::optional<long> version = ReadVersion(text, versionEnd);
-    if (!version || *version < 1) return {{}, RecipeFault::NotACode};
-    if (*version > Version) return {{}, RecipeFault::NewerVersion};
+    const std::optional<std::size_t> start = FindPrefix(code);
+    if (!start) return {{}, RecipeFault::NotACode};
+    const std::optional<SplitCode> split = Split(code.substr(*start + Prefix.size()));
+    if (!split || split->version < 1) return {{}, RecipeFault::NotACode};
+    if (split->version > Version) return {{}, RecipeFault::NewerVersion};
 
-    const std::string digits = WithoutSeparators(text.substr(versionEnd));
+    const std::string& digits = split->digits;
     Bytes bytes;
     if (!FromBase32(digits, bytes)) return {{}, RecipeFault::NotACode};
     if (digits.size() < CodeCharacters) return {{}, RecipeFault::Incomplete};

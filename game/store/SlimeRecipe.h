@@ -26,7 +26,8 @@ struct SlimeRecipe {
 
     // Feel values outside 0 to 655.35 are written at the nearer end.
     std::string Encode() const;
-    // Never trusts the text: whatever it holds comes back as a fault or as values in the ranges above.
+    // Never trusts the text: whatever it holds comes back as a fault or as values in the ranges above. The code
+    // may sit in other text (a "Slime code:" before it, a full stop after) and be typed without its hyphens.
     static DecodedRecipe Decode(std::string_view code);
 
     bool operator==(const SlimeRecipe&) const = default;

@@ -63,6 +63,35 @@ TEST(SlimeRecipe, ACodeReadsAsPeopleTypeIt) {
     EXPECT_EQ(decoded.recipe, Swirly);
 }
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(SlimeRecipe, ACodeIsReadWithoutItsHyphensAndOutOfTheTextAroundIt) {
+    const std::string code = Swirly.Encode();
+    const std::string joined = Replaced(code, "-", "");
+    const std::string cases[] = {
+        joined,
+        "sq1" + Replaced(joined.substr(3), "0", "o"),
+        "Slime code: " + code + ".",
+        "Slime code:\xC2\xA0" + Replaced(code, "-", "\xC2\xA0"),
+        "(" + Replaced(code, "-", "\xE2\x80\xAF") + ")",
+        "My squish slime " + joined + ", try it",
+        code + " THANKS",
+        code.substr(0, 3) + Replaced(code.substr(3), "-", "") + "\n",
+    };
+    for (const std::string& text : cases) {
+        const DecodedRecipe decoded = SlimeRecipe::Decode(text);
+        ASSERT_EQ(decoded.fault, Fault::None) << text;
+        EXPECT_EQ(decoded.recipe, Swirly) << text;
+    }
+    EXPECT_EQ(SlimeRecipe::Decode("SQ2" + joined.substr(3)).fault, Fault::NewerVersion);
+    EXPECT_EQ(SlimeRecipe::Decode(joined.substr(0, joined.size() - 1)).fault, Fault::Incomplete);
+    EXPECT_EQ(SlimeRecipe::Decode("xSQ" + code.substr(2)).fault, Fault::NotACode) << "inside a word";
+}
+
 TEST(SlimeRecipe, ValuesBeyondTheCodesReachAreWrittenAtItsEnds) {
     const SlimeRecipe wild{.force = -3.0f,
                            .springForce = 1e9f,
