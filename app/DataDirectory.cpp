@@ -9,8 +9,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A relative XDG_DATA_HOME is not a place (it would follow the working directory), so it counts as unset.
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "squish").string();
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
+        return (fs::path(xdg) / "squish").string();
     if (const char* home = std::getenv("HOME"); home && *home)
         return (fs::path(home) / ".local" / "share" / "squish").string();
     return {};

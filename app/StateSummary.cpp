@@ -167,7 +167,8 @@ std::string StateSummary::Describe(engine::World& world) const {
     DescribeFocus(world, state);
     state["clipboard"] = world.Get<engine::Clipboard>().GetText();
     ShortenFloats(state);
-    return state.dump(2) + "\n";
+    // Text from outside (the desktop's clipboard) may be any bytes; they show as U+FFFD rather than stop the dump.
+    return state.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 bool StateSummary::Write(engine::World& world, const std::string& path) const {

@@ -1,7 +1,9 @@
 #include "app/data/DesignerDataCheck.h"
 
 #include <algorithm>
+#include <set>
 #include <sstream>
+#include <string_view>
 
 namespace squish {
 namespace {
@@ -47,11 +49,22 @@ std::string SceneFault(const CatalogueFile& catalogue, const MainSceneFile& scen
     return {};
 }
 
+// Two cells raising one id would leave the carousel unable to tell which was picked.
+std::string CatalogueFault(const CatalogueFile& catalogue) {
+    if (catalogue.slimes.empty()) return "slimes: the catalogue is empty";
+    std::set<std::string_view> ids;
+    for (std::size_t i = 0; i < catalogue.slimes.size(); ++i)
+        if (!ids.insert(catalogue.slimes[i].id).second)
+            return "slimes[" + std::to_string(i) + "].id \"" + catalogue.slimes[i].id + "\" is already taken";
+    return {};
+}
+
 }  // namespace
 
 std::string DesignerDataCheck::Fault(const engine::AssetsFolder& assets, const CatalogueFile& catalogue,
                                      const MainSceneFile& scene) {
-    if (catalogue.slimes.empty()) return assets.Location(CatalogueFile::Path) + ": slimes: the catalogue is empty";
+    if (const std::string fault = CatalogueFault(catalogue); !fault.empty())
+        return assets.Location(CatalogueFile::Path) + ": " + fault;
     const std::string fault = SceneFault(catalogue, scene);
     return fault.empty() ? fault : assets.Location(MainSceneFile::Path) + ": " + fault;
 }

@@ -103,6 +103,10 @@ TEST(DesignerData, ValuesThatBuildABrokenSceneAreRefusedNamingTheFileAndTheValue
          },
          "userSlime.damping: min 15 is above max 0.5"},
         {[](json& c, json&) { c["slimes"] = json::array(); }, "Slimes.json: slimes: the catalogue is empty"},
+        {[](json& c, json&) { c["slimes"][3]["id"] = c["slimes"][1]["id"]; },
+         "Slimes.json: slimes[3].id \"" +
+             ChangedDesignerData::Shipped(squish::CatalogueFile::Path)["slimes"][1]["id"].get<std::string>() +
+             "\" is already taken"},
         {[](json&, json& s) { s["defaultSlimeId"] = "nope"; }, "defaultSlimeId \"nope\" is not in the catalogue"},
         {[](json&, json& s) { s["idOfFirstSlime"] = "nope"; }, "idOfFirstSlime \"nope\" is not in the catalogue"},
     };
