@@ -20,7 +20,8 @@ SQUISH_ENUM(ProgressSystemValues, CurrentLevel = 0, CurrentProgress = 1)
 // Handed to the progress view directly, not raised on a channel.
 SQUISH_ENUM(ProgressSystemEffect, NewLevelAchieved = 0)
 
-SQUISH_ENUM(UserSlimeKey, CurrentUserSlimeNumber = 0, UpdatedUserSlimeSettings = 1, KeptUserSlimes = 2)
+SQUISH_ENUM(UserSlimeKey, CurrentUserSlimeNumber = 0, UpdatedUserSlimeSettings = 1, KeptUserSlimes = 2,
+            UnreadableKeptUserSlimes = 3)
 
 SQUISH_ENUM(SettingEvent, IsMusicEnabledValueChanged = 0, IsSoundEnabledValueChanged = 1,
             IsVibroEnabledValueChanged = 2)

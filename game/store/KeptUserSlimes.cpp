@@ -44,6 +44,15 @@ std::string ReadWhole(const engine::JsonValue& value, T& record, const std::stri
 
 float Unit(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
+// A version this code doesn't know yet; its members may mean something else.
+bool IsNewer(const engine::JsonValue& document) {
+    const std::optional<engine::JsonValue> version = document.Member("version");
+    if (!version) return false;
+    const engine::JsonType type = version->Type();
+    return (type == engine::JsonType::Integer || type == engine::JsonType::Number) &&
+           version->AsNumber() > FormatVersion;
+}
+
 }  // namespace
 
 std::string KeptUserSlimes::Write(const std::vector<Entry>& entries) {
@@ -74,8 +83,17 @@ std::string KeptUserSlimes::Write(const std::vector<Entry>& entries) {
 
 KeptUserSlimes::ReadResult KeptUserSlimes::Read(std::string_view text) {
     ReadResult result;
+    const engine::JsonParse parsed = engine::ParseJson(text);
+    if (!parsed.error.empty()) {
+        result.faults.push_back(parsed.error);
+        return result;
+    }
+    if (parsed.value.Type() == engine::JsonType::Object && IsNewer(parsed.value)) {
+        result.newer = true;
+        return result;
+    }
     DocumentFields document;
-    const engine::JsonResult read = engine::ReadJson(text, document, {.requireEveryField = true});
+    const engine::JsonResult read = engine::ReadJson(parsed.value, document, {.requireEveryField = true});
     if (!read.Ok()) {
         result.faults.push_back(read.error);
         return result;

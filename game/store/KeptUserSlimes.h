@@ -29,6 +29,8 @@ public:
         std::vector<Entry> entries;
         // What was wrong with the text or with the entries left out; empty when all was well.
         std::vector<std::string> faults;
+        // Written by a newer version: nothing is read, and the text must not be written over.
+        bool newer = false;
     };
 
     static std::string Write(const std::vector<Entry>& entries);

@@ -25,6 +25,7 @@ constexpr const char* SwitchParameter = "isSoundEnabled";
 
 const std::string KeptKey = engine::EnumToString(UserSlimeKey::KeptUserSlimes);
 const std::string PickKey = engine::EnumToString(StoreKey::LastSelectedItemId);
+const std::string AsideKey = engine::EnumToString(UserSlimeKey::UnreadableKeptUserSlimes);
 
 std::vector<KeptUserSlimes::Entry> ChangedUserSlimes() {
     std::vector<KeptUserSlimes::Entry> entries;
@@ -67,6 +68,7 @@ void UserSlimeKeeper::OnKeepSlimesToggleClicked() {
     } else {
         engine::Preferences::Current().Remove({KeptKey, PickKey});
         unsaved = false;
+        storedSetIsNewer = false;
     }
     ShowOnToggle();
 }
@@ -78,7 +80,7 @@ void UserSlimeKeeper::SlimesChanged() {
 
 void UserSlimeKeeper::Save() {
     unsaved = false;
-    if (keeping)
+    if (keeping && !storedSetIsNewer)
         GameDataRepository<UserSlimeKey>::SaveString(UserSlimeKey::KeptUserSlimes,
                                                      KeptUserSlimes::Write(ChangedUserSlimes()));
 }
@@ -87,14 +89,30 @@ void UserSlimeKeeper::Load() {
     SlimesData* catalogue = GameController::GetSlimesData();
     if (!catalogue) throw engine::EngineError("UserSlimeKeeper needs a GameController with a catalogue.");
     if (!editor) throw engine::EngineError("UserSlimeKeeper has no editor to make the kept slimes with.");
-    const KeptUserSlimes::ReadResult kept =
-        KeptUserSlimes::Read(GameDataRepository<UserSlimeKey>::GetString(UserSlimeKey::KeptUserSlimes));
+    const std::string stored = GameDataRepository<UserSlimeKey>::GetString(UserSlimeKey::KeptUserSlimes);
+    const KeptUserSlimes::ReadResult kept = KeptUserSlimes::Read(stored);
+    if (kept.newer) {
+        storedSetIsNewer = true;
+        engine::Log::Warning("Kept slimes (preference " + KeptKey +
+                             ") were kept by a newer version: left as they are, and nothing is kept in this run");
+        return;
+    }
     for (const std::string& fault : kept.faults)
         engine::Log::Warning("Kept slimes (preference " + KeptKey + "): " + fault + "; left out");
+    if (!kept.faults.empty()) SetAside(stored);
     for (const KeptUserSlimes::Entry& entry : kept.entries) {
         if (GameController::GetSlimeDataWithId(entry.id)->idData.id == entry.id) continue;
         catalogue->slimes.push_back(editor->MakeUserSlime(entry.id, entry.recipe, entry.number));
     }
+}
+
+// The next save writes only what could be read; the set as it was goes aside first, so nothing is lost for good.
+// Once: a copy already aside is never pushed out by a later one.
+void UserSlimeKeeper::SetAside(const std::string& stored) {
+    engine::Preferences& store = engine::Preferences::Current();
+    if (store.HasKey(AsideKey)) return;
+    GameDataRepository<UserSlimeKey>::SaveString(UserSlimeKey::UnreadableKeptUserSlimes, stored);
+    engine::Log::Warning("Kept slimes as they were stored are set aside under preference " + AsideKey);
 }
 
 void UserSlimeKeeper::OnSlimeSelected(const std::string& id) {

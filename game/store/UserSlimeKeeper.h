@@ -18,7 +18,9 @@ class UserSlimeScreen;
 // closes, where the switch is at hand.
 //
 // The switch is on exactly while KeptUserSlimes is stored, so turning it off, which removes that key and
-// LastSelectedItemId in one transaction, leaves the next launch as it was before keeping began.
+// LastSelectedItemId in one transaction, leaves the next launch as it was before keeping began. A stored set
+// with faults is copied aside (UnreadableKeptUserSlimes) before the next save drops what couldn't be read; a set
+// kept by a newer version is neither read nor written over.
 class UserSlimeKeeper : public engine::Component {
 public:
     static constexpr const char* notKeptKey = "UI_SlimeNotKept";
@@ -44,6 +46,7 @@ protected:
 
 private:
     void Load();
+    void SetAside(const std::string& stored);
     void OnSlimeSelected(const std::string& id);
     void OnChangedScreen(const std::string& screen);
     void ShowOnToggle();
@@ -54,4 +57,5 @@ private:
     std::string shownScreen;
     // Said once a run: a slime left behind the editor while keeping is off lasts until the toy closes.
     bool toldNotKept = false;
+    bool storedSetIsNewer = false;
 };

@@ -175,6 +175,38 @@ TEST(UserSlimeKeeper, LeavingTheEditorOnASlimeThatIsNotKeptSaysSoOnceARun) {
     }
 }
 
+TEST(UserSlimeKeeper, AStoredSetWithFaultsIsSetAsideOnceBeforeTheNextSaveWritesOverIt) {
+    squish::testing::ScopedPreferences prefs;
+    const std::string damaged = R"({"slimes": [{"id": "cut", "force": 1, "spr)";
+    prefs.Store().SetString("KeptUserSlimes", damaged);
+    {
+        Launch launch;
+        EXPECT_TRUE(launch.keeper->IsKeeping());
+        EXPECT_EQ(prefs.Store().GetString("UnreadableKeptUserSlimes"), damaged);
+        launch.MakeChangedSlime(40.0f);
+        launch.test.Step(2);
+        EXPECT_EQ(KeptUserSlimes::Read(prefs.Store().GetString("KeptUserSlimes")).entries.size(), 1u);
+    }
+    prefs.Store().SetString("KeptUserSlimes", "damaged again");
+    prefs.Reopen();
+    Launch again;
+    EXPECT_EQ(prefs.Store().GetString("UnreadableKeptUserSlimes"), damaged) << "the first one set aside stays";
+}
+
+TEST(UserSlimeKeeper, ASetKeptByANewerVersionIsNeitherReadNorWrittenOver) {
+    squish::testing::ScopedPreferences prefs;
+    const std::string newer = R"({"version": 2, "slimes": [{"id": "n", "recipe": "SQ2-0000"}]})";
+    prefs.Store().SetString("KeptUserSlimes", newer);
+    Launch launch;
+    EXPECT_TRUE(launch.keeper->IsKeeping());
+    EXPECT_EQ(launch.catalogue->slimes.size(), 3u);
+    launch.MakeChangedSlime(40.0f);
+    launch.test.Step(2);
+    launch.keeper->Save();
+    EXPECT_EQ(prefs.Store().GetString("KeptUserSlimes"), newer);
+    EXPECT_FALSE(prefs.Store().HasKey("UnreadableKeptUserSlimes"));
+}
+
 TEST(KeptUserSlimes, ValuesComeBackExactlyAndBadEntriesAreLeftOutAlone) {
     const std::vector<KeptUserSlimes::Entry> entries = {
         {"a", {.force = 12.345678f, .springForce = 0.1f, .damping = 3.0f, .bumpiness = 1e-7f, .look = Glittery}, 7},
@@ -218,6 +250,8 @@ TEST(KeptUserSlimes, ValuesComeBackExactlyAndBadEntriesAreLeftOutAlone) {
         EXPECT_EQ(ids, c.ids) << c.text;
         EXPECT_EQ(read.faults.size(), c.faults) << c.text;
     }
+    EXPECT_TRUE(KeptUserSlimes::Read(R"({"version": 2, "slimes": 3})").newer);
+    EXPECT_FALSE(KeptUserSlimes::Read(KeptUserSlimes::Write(entries)).newer);
     const auto wild = KeptUserSlimes::Read(cases.back().text);
     EXPECT_EQ(wild.entries.at(0).recipe.look->hue, 1.0f);
     EXPECT_EQ(wild.entries.at(0).recipe.look->lightness, 0.0f);
