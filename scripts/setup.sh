@@ -12,8 +12,9 @@ cd "$(dirname "$0")/.."
 declare -A groups=(
   [build]="cmake ninja-build g++ pkg-config libsdl2-dev libsqlite3-dev nlohmann-json3-dev libfreetype-dev zlib1g-dev
            libfontconfig-dev libepoxy-dev libstb-dev libegl-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core"
+  # git lists the files the format and include checks read.
   [test]="clang libclang-rt-14-dev clang-format libgtest-dev libbenchmark-dev
-          desktop-file-utils appstream"
+          desktop-file-utils appstream git"
   [package]="dpkg-dev file"
   # With what the native font baker needs, which the web build runs first (scripts/bake-glyphs.sh), and a virtual
   # X screen for the native drawn frame the page's frame time is set against.
