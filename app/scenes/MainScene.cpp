@@ -18,6 +18,7 @@
 #include "game/flow/FlowController.h"
 #include "game/flow/GameController.h"
 #include "game/flow/KeyboardFocus.h"
+#include "game/flow/Popup.h"
 #include "game/flow/PopupController.h"
 #include "game/flow/ReducedMotionSetting.h"
 #include "game/flow/SoundManager.h"
@@ -182,6 +183,11 @@ void MainScene::Build(engine::World& world) {
     auto& motion = world.CreateGameObject("ReducedMotionSetting").AddComponent<ReducedMotionSetting>();
     motion.celebration = main.celebration;
     auto& keeper = world.CreateGameObject("UserSlimeKeeper").AddComponent<UserSlimeKeeper>();
+    const SettingsSwitch keepSwitch{
+        .operation = "OnKeepSlimesToggleClicked",
+        .captionKey = "UI_KeepSlimes",
+        .onClick = [&keeper] { keeper.OnKeepSlimesToggleClicked(); },
+        .showWith = [&keeper](engine::Animator& animator) { keeper.toggleKeepSlimesAnimators.push_back(&animator); }};
     const SettingsScreen settings = SettingsScreen::Build(
         scene,
         {{.operation = "OnSoundToggleClicked",
@@ -197,15 +203,13 @@ void MainScene::Build(engine::World& world) {
           .captionKey = "UI_ReducedMotion",
           .onClick = [&motion] { motion.OnReducedMotionToggleClicked(); },
           .showWith = [&motion](engine::Animator& animator) { motion.toggleAnimator = &animator; }},
-         {.operation = "OnKeepSlimesToggleClicked",
-          .captionKey = "UI_KeepSlimes",
-          .onClick = [&keeper] { keeper.OnKeepSlimesToggleClicked(); },
-          .showWith =
-              [&keeper](engine::Animator& animator) { keeper.toggleKeepSlimesAnimators.push_back(&animator); }}});
+         keepSwitch});
 
-    const PickerScreens pickers = PickerScreens::Build(scene, main, catalogue);
+    const PickerScreens pickers = PickerScreens::Build(scene, main, catalogue, keepSwitch);
     keeper.editor = pickers.editor;
     pickers.editor->keeper = &keeper;
+    // The editor leaves the slime in view, so it is squished through the editor's shade.
+    stage.input->squishableThrough.push_back(pickers.userSlime.data.popup->GetComponent<engine::Image>());
     const PopupPanel policy = PolicyScreen::Build(scene);
     const PopupPanel rate = RateScreen::Build(scene);
     BuildScreenFit(scene, canvas, stage, main, {&settings.panel, &pickers.showcase, &policy, &rate}, pickers.userSlime);

@@ -1,6 +1,7 @@
 #include "app/scenes/PickerScreens.h"
 
 #include "app/data/CatalogueAssets.h"
+#include "app/scenes/SettingsScreen.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollPositionController.h"
 #include "game/flow/FlowController.h"
@@ -178,9 +179,21 @@ PopupPanel BuildShowcase(SceneContext& scene) {
     return panel;
 }
 
-// The editor's controls: the feel sliders down the left, the look down the right, the code buttons across.
-constexpr float EditorColumn = 235;
-constexpr float EditorRowStep = 160;
+// The editor is a sheet across the bottom of a portrait screen (beside the slime in landscape), low enough that
+// the slime stays in view above it and can be squished while it is used. Top down: the slime's name and the keep
+// switch, the six sliders in two columns, two rows of pattern buttons, then delete (apart, in its own colour), the
+// code buttons and close along the bottom.
+constexpr engine::Vector2 EditorSize{1020, 850};
+constexpr float EditorColumnX = 255;
+constexpr engine::Vector2 EditorSliderSize{450, 44};
+constexpr float EditorFirstRowY = -160;
+constexpr float EditorRowStep = 125;
+constexpr float EditorPatternY = -555;
+constexpr engine::Vector2 PatternButtonSize{225, 88};
+constexpr float PatternButtonStep = 250;
+constexpr float PatternRowStep = 100;
+constexpr int PatternsInARow = 4;
+constexpr float EditorBottomRowY = 75;
 
 struct SliderRow {
     const char* name;
@@ -190,13 +203,18 @@ struct SliderRow {
     engine::Slider** slot;
 };
 
-void SliderColumn(UiKit& ui, engine::Transform& card, float x, std::initializer_list<SliderRow> rows) {
-    float y = -190;
+// Left to right, then down.
+void SliderGrid(UiKit& ui, engine::Transform& card, std::initializer_list<SliderRow> rows) {
+    int slot = 0;
     for (const SliderRow& row : rows) {
-        ui.LocalizedLabel(std::string(row.name) + " label", card, Placement::At({0.5f, 1}, {x, y}, {440, 60}),
-                          row.labelKey, 44, ui.Colors().text, engine::TextAlignment::Left);
-        *row.slot = &ui.Slider(row.name, card, Placement::At({0.5f, 1}, {x, y - 65}, {440, 44}), row.min, row.max);
-        y -= EditorRowStep;
+        const float x = slot % 2 ? EditorColumnX : -EditorColumnX;
+        const float y = EditorFirstRowY - EditorRowStep * static_cast<float>(slot / 2);
+        ui.LocalizedLabel(std::string(row.name) + " label", card,
+                          Placement::At({0.5f, 1}, {x, y}, {EditorSliderSize.x, 50}), row.labelKey, 40,
+                          ui.Colors().text, engine::TextAlignment::Left);
+        *row.slot =
+            &ui.Slider(row.name, card, Placement::At({0.5f, 1}, {x, y - 55}, EditorSliderSize), row.min, row.max);
+        ++slot;
     }
 }
 
@@ -208,67 +226,79 @@ void PatternButtons(UiKit& ui, engine::Transform& card, UserSlimeScreen& screen)
                     {engine::SurfacePattern::Swirl, "UI_PatternSwirl"},
                     {engine::SurfacePattern::Glitter, "UI_PatternGlitter"},
                     {engine::SurfacePattern::Beads, "UI_PatternBeads"}};
+    screen.chosenPatternColor = ui.Colors().primary;
+    screen.otherPatternColor = ui.Colors().secondary;
     int slot = 0;
     for (const auto& [pattern, captionKey] : patterns) {
-        const engine::Vector2 at{EditorColumn + (slot % 2 ? 112.0f : -112.0f), -505.0f - 115.0f * (slot / 2)};
-        ui.Button("SetPattern:" + engine::EnumToString(pattern), card, Placement::At({0.5f, 1}, at, {210, 100}),
-                  captionKey, ui.Colors().secondary, [&screen, pattern = pattern] { screen.SetPattern(pattern); });
+        const float x = PatternButtonStep * (static_cast<float>(slot % PatternsInARow) - 1.5f);
+        const float y = EditorPatternY - PatternRowStep * static_cast<float>(slot / PatternsInARow);
+        engine::Button& button = ui.Button(
+            "SetPattern:" + engine::EnumToString(pattern), card, Placement::At({0.5f, 1}, {x, y}, PatternButtonSize),
+            captionKey, ui.Colors().secondary, [&screen, pattern = pattern] { screen.SetPattern(pattern); });
+        // A dot beside the caption marks the chosen one, as the carousel marks its pick.
+        engine::Image& mark = ui.Shape("Chosen", button.GetTransform(), Placement::At({0, 0.5f}, {22, 0}, {18, 18}),
+                                       ui.Colors().lightText, UiKit::Round);
+        mark.raycastTarget = false;
+        screen.patternButtons.push_back({pattern, button.GetComponent<engine::Image>(), &mark});
         ++slot;
     }
 }
 
-void CodeButtons(UiKit& ui, engine::Transform& card, UserSlimeScreen& screen, FlowController& flow) {
-    const auto button = [&](const char* operation, const char* captionKey, float x, std::function<void()> run) {
-        ui.Button(operation, card, Placement::At({0.5f, 0}, {x, 270}, {290, 110}), captionKey, ui.Colors().secondary,
-                  std::move(run));
-    };
-    button("CopySlimeCode", "UI_CopySlimeCode", -310, [&screen] { screen.CopySlimeCode(); });
-    button("PasteSlimeCode", "UI_PasteSlimeCode", 0, [&screen] { screen.PasteSlimeCode(); });
-    // Nothing is left to edit once the slime is gone.
-    button("DeleteUserSlime", "UI_DeleteUserSlime", 310, [&screen, &flow] {
-        screen.DeleteUserSlime();
-        flow.Close();
-    });
+void BottomRow(UiKit& ui, engine::Transform& card, UserSlimeScreen& screen, FlowController& flow) {
+    const auto at = [](float x, float width) { return Placement::At({0.5f, 0}, {x, EditorBottomRowY}, {width, 100}); };
+    engine::Button& remove =
+        ui.Button("DeleteUserSlime", card, at(-385, 210), "UI_DeleteUserSlime", ui.Colors().danger, [&screen, &flow] {
+            // Nothing is left to edit once the slime is gone.
+            if (screen.DeleteUserSlime()) flow.Close();
+        });
+    screen.deleteCaption = remove.GetGameObject().GetComponentInChildren<engine::Text>(true);
+    ui.Button("CopySlimeCode", card, at(-115, 250), "UI_CopySlimeCode", ui.Colors().secondary,
+              [&screen] { screen.CopySlimeCode(); });
+    ui.Button("PasteSlimeCode", card, at(145, 250), "UI_PasteSlimeCode", ui.Colors().secondary,
+              [&screen] { screen.PasteSlimeCode(); });
+    ui.Button("Close", card, at(385, 200), "UI_Close", ui.Colors().primary, [&flow] { flow.Close(); });
 }
 
-PopupPanel BuildUserSlime(SceneContext& scene, UserSlimeScreen*& editor) {
+PopupPanel BuildUserSlime(SceneContext& scene, const SettingsSwitch& keepSwitch, UserSlimeScreen*& editor) {
     UiKit& ui = scene.ui;
     FlowController& flow = scene.flow;
     const UserSlimeFile& tuning = scene.tuning.userSlime;
-    // The editor sits low on the screen, so the slime it tunes stays in view above it.
-    PopupPanel panel = PopupPanel::Create(ui, scene.animations, scene.canvas, PopupTitle::UserSlime,
-                                          Placement::At({0.5f, 0}, {0, 610}, {1000, 1160}), "", 0.08f);
+    PopupPanel panel =
+        PopupPanel::Create(ui, scene.animations, scene.canvas, PopupTitle::UserSlime,
+                           Placement::At({0.5f, 0}, {0, EditorSize.y * 0.5f + 20}, EditorSize), "", 0.08f);
     engine::Transform& card = *panel.card;
     auto& screen = panel.data.popup->GetGameObject().AddComponent<UserSlimeScreen>();
     editor = &screen;
     // The heading names the slime being edited, which tells it from the other made slimes.
-    screen.nameLabel = &ui.Label("UserSlime heading", card, PopupPanel::HeadingPlacement(), "", 64, ui.Colors().text);
+    screen.nameLabel = &ui.Label("UserSlime heading", card, {{0, 1}, {0, 1}, {0, 0.5f}, {40, -70}, {380, 90}}, "", 52,
+                                 ui.Colors().text, engine::TextAlignment::Left);
+    // Where the slime is made, so keeping it is decided there too; the same setting as the settings card's.
+    SettingsScreen::Switch(scene, card, keepSwitch, {{1, 1}, {1, 1}, {1, 0.5f}, {-250, -70}, {330, 80}},
+                           {{1, 1}, {1, 1}, {1, 0.5f}, {-30, -70}, {200, 100}}, 40);
     const SlimeDataRef defaults = CatalogueAssets::Entry(tuning.defaults, scene.assets);
     screen.defaultSlimeSettings = defaults->slime;
     screen.defaultSlimeView = defaults->storeItemViewData;
     screen.defaultSlimeSound = defaults->soundData;
     screen.defaultSlimeId = scene.tuning.defaultSlimeId;
-    SliderColumn(
-        ui, card, -EditorColumn,
+    SliderGrid(
+        ui, card,
         {{"forceSettingSlider", "UI_Force", tuning.force.min, tuning.force.max, &screen.forceSettingSlider},
          {"springForceSettingSlider", "UI_SpringForce", tuning.springForce.min, tuning.springForce.max,
           &screen.springForceSettingSlider},
          {"dampingSettingSlider", "UI_Damping", tuning.damping.min, tuning.damping.max, &screen.dampingSettingSlider},
          {"bumpinessSettingSlider", "UI_Bumpiness", tuning.bumpiness.min, tuning.bumpiness.max,
-          &screen.bumpinessSettingSlider}});
-    SliderColumn(ui, card, EditorColumn,
-                 {{"hueSettingSlider", "UI_Hue", 0, 1, &screen.hueSettingSlider},
-                  {"lightnessSettingSlider", "UI_Lightness", 0, 1, &screen.lightnessSettingSlider}});
+          &screen.bumpinessSettingSlider},
+         {"hueSettingSlider", "UI_Hue", 0, 1, &screen.hueSettingSlider},
+         {"lightnessSettingSlider", "UI_Lightness", 0, 1, &screen.lightnessSettingSlider}});
     PatternButtons(ui, card, screen);
-    CodeButtons(ui, card, screen, flow);
-    ui.Button("Close", card, Placement::At({0.5f, 0}, {0, 110}, {420, 120}), "UI_Close", ui.Colors().primary,
-              [&flow] { flow.Close(); });
+    BottomRow(ui, card, screen, flow);
     return panel;
 }
 
 }  // namespace
 
-PickerScreens PickerScreens::Build(SceneContext& scene, const MainScreen& main, SlimesData& catalogue) {
+PickerScreens PickerScreens::Build(SceneContext& scene, const MainScreen& main, SlimesData& catalogue,
+                                   const SettingsSwitch& keepSwitch) {
     PickerScreens pickers;
     pickers.carousel = &BuildCarousel(scene, *main.carouselArea);
     auto& controller = main.panel.data.popup->GetGameObject().AddComponent<StoreViewController>();
@@ -276,7 +306,7 @@ PickerScreens PickerScreens::Build(SceneContext& scene, const MainScreen& main, 
     for (const SlimeDataRef& entry : catalogue.slimes)
         if (entry->idData.id == scene.tuning.defaultSlimeId) controller.defaultSlimeData = entry.get();
     pickers.showcase = BuildShowcase(scene);
-    pickers.userSlime = BuildUserSlime(scene, pickers.editor);
+    pickers.userSlime = BuildUserSlime(scene, keepSwitch, pickers.editor);
     return pickers;
 }
 

@@ -3,6 +3,7 @@
 #include "app/scenes/MainScreen.h"
 #include "app/scenes/PopupPanel.h"
 #include "app/scenes/SceneContext.h"
+#include "app/scenes/SettingsScreen.h"
 #include "game/slime/SlimesData.h"
 
 class StoreScrollView;
@@ -18,7 +19,9 @@ struct PickerScreens {
     StoreScrollView* carousel = nullptr;
     UserSlimeScreen* editor = nullptr;
 
-    static PickerScreens Build(SceneContext& scene, const MainScreen& main, SlimesData& catalogue);
+    // `keepSwitch` is the settings card's keep switch, which the editor shows too.
+    static PickerScreens Build(SceneContext& scene, const MainScreen& main, SlimesData& catalogue,
+                               const SettingsSwitch& keepSwitch);
 };
 
 }  // namespace squish

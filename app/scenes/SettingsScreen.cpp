@@ -34,7 +34,7 @@ float CardHeight(std::size_t switchCount) {
 
 void SwitchRow(SceneContext& scene, engine::Transform& card, const SettingsSwitch& row, float y) {
     SettingsScreen::Switch(scene, card, row, {{0, 1}, {0, 1}, {0, 0.5f}, {80, y}, {420, 100}},
-                           {{1, 1}, {1, 1}, {1, 0.5f}, {-80, y}, {200, 100}});
+                           {{1, 1}, {1, 1}, {1, 0.5f}, {-80, y}, {200, 100}}, 52);
 }
 
 }  // namespace
@@ -64,9 +64,9 @@ SettingsScreen SettingsScreen::Build(SceneContext& scene, const std::vector<Sett
 
 // A button with a track and a knob whose animator shows the setting.
 void SettingsScreen::Switch(SceneContext& scene, engine::Transform& card, const SettingsSwitch& row,
-                            const Placement& label, const Placement& track) {
+                            const Placement& label, const Placement& track, int fontSize) {
     UiKit& ui = scene.ui;
-    ui.LocalizedLabel(row.operation + " label", card, label, row.captionKey, 52, ui.Colors().text,
+    ui.LocalizedLabel(row.operation + " label", card, label, row.captionKey, fontSize, ui.Colors().text,
                       engine::TextAlignment::Left);
     engine::Button& button = ui.Button(row.operation, card, track, "", ui.Colors().track, row.onClick);
     ui.Shape("Knob", button.GetTransform(), Placement::At({0.5f, 0.5f}, {-40, 0}, {84, 84}), ui.Colors().lightText,

@@ -29,9 +29,9 @@ struct SettingsScreen {
 
     static SettingsScreen Build(SceneContext& scene, const std::vector<SettingsSwitch>& switches);
     // A labelled on/off switch as the rows have, for a card elsewhere that shows the same setting: the caption
-    // placed by `label`, the track by `track`.
+    // placed by `label` in letters of `fontSize`, the track by `track`.
     static void Switch(SceneContext& scene, engine::Transform& card, const SettingsSwitch& row, const Placement& label,
-                       const Placement& track);
+                       const Placement& track, int fontSize);
 };
 
 }  // namespace squish

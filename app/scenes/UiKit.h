@@ -42,6 +42,8 @@ public:
         engine::Color text{0.25f, 0.14f, 0.30f, 1.0f};
         engine::Color lightText{1.0f, 1.0f, 1.0f, 1.0f};
         engine::Color track{0.90f, 0.84f, 0.92f, 1.0f};
+        // What can't be taken back (deleting a slime): set apart from the other buttons.
+        engine::Color danger{0.76f, 0.17f, 0.15f, 1.0f};
     };
 
     UiKit(engine::World& world, AssetLibrary& assets);

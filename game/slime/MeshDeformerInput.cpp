@@ -24,7 +24,7 @@ void MeshDeformerInput::Update() {
         if (touch.phase == engine::TouchPhase::Ended) {
             std::erase_if(touchedPositions, [&touch](const auto& entry) { return entry.first == touch.fingerId; });
             OnInputEnd.Invoke(touch.fingerId);
-        } else if (eventSystem && eventSystem->IsPointerOverGameObject(touch.fingerId)) {
+        } else if (IsOverTheInterface(touch)) {
             OnInputNotRecognized.Invoke(0);
         } else {
             if (!targetCamera) throw engine::EngineError("MeshDeformerInput has no targetCamera.");
@@ -33,6 +33,13 @@ void MeshDeformerInput::Update() {
             if (world.Get<engine::Physics>().Raycast(ray, hit)) HandleInput(hit.point, touch);
         }
     }
+}
+
+bool MeshDeformerInput::IsOverTheInterface(const engine::Touch& touch) const {
+    if (!eventSystem || !eventSystem->IsPointerOverGameObject(touch.fingerId)) return false;
+    if (squishableThrough.empty()) return true;
+    const engine::Graphic* topmost = eventSystem->RaycastTopmost(touch.position);
+    return std::find(squishableThrough.begin(), squishableThrough.end(), topmost) == squishableThrough.end();
 }
 
 PushScale MeshDeformerInput::ScaleFor(float pressure) const {

@@ -12,10 +12,10 @@
 #include "game/slime/MeshDeformer.h"
 
 // Turns fingers into pushes on the slime: each frame, every finger that is down and not over the user
-// interface casts a ray from the camera, and where it hits, the deformer gets a push along the finger's
-// movement since its previous frame. Only touches are read, never the mouse. A touch's pressure scales its push:
-// the nominal pressure (what a device without pressure reports) pushes as the slime's data says, a firmer touch
-// harder and wider, a lighter one less.
+// interface (or over it only where the slime shows through) casts a ray from the camera, and where it hits, the
+// deformer gets a push along the finger's movement since its previous frame. Only touches are read, never the mouse. A
+// touch's pressure scales its push: the nominal pressure (what a device without pressure reports) pushes as the slime's
+// data says, a firmer touch harder and wider, a lighter one less.
 class MeshDeformerInput : public engine::Component {
 public:
     MeshDeformer* meshDeformer = nullptr;
@@ -24,6 +24,9 @@ public:
     engine::Camera* targetCamera = nullptr;
     // Without one, no touch counts as over the user interface.
     engine::EventSystem* eventSystem = nullptr;
+    // Parts of the user interface the slime is squished through when they are the topmost under a finger: the
+    // shade of a popup that leaves the slime in view, so it can be squished while the popup is used.
+    std::vector<const engine::Graphic*> squishableThrough;
     // Change of the push's force, and of its radius, per unit of pressure away from the nominal one.
     float pressureForceGain = 1.2f;
     float pressureRadiusGain = 0.6f;
@@ -47,6 +50,7 @@ protected:
 private:
     void HandleInput(engine::Vector3 hit, const engine::Touch& touch);
     PushScale ScaleFor(float pressure) const;
+    bool IsOverTheInterface(const engine::Touch& touch) const;
     engine::Vector3* TrackedPosition(int fingerId);
 
     // Finger id to the push point of its last recognized frame; a few entries, kept flat so that tracking a

@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "engine/services/Clipboard.h"
 #include "engine/services/Uuid.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventKeys.h"
@@ -114,6 +115,7 @@ int UserSlimeScreen::FreeNumber() {
 // Through the ordinary setters: listeners already attached hear the values as if the user moved them. That is
 // not a change by the user, so a slime left as it was made is not kept.
 void UserSlimeScreen::ShowControls() {
+    AskBeforeDeleting(false);
     const Slime feel = currentSlimeData->slime;
     settingControls = true;
     Required(forceSettingSlider).SetValue(feel.force);
@@ -148,6 +150,7 @@ void UserSlimeScreen::SetPattern(engine::SurfacePattern pattern) {
 
 void UserSlimeScreen::CopySlimeCode() {
     if (!currentSlimeData) return;
+    AskBeforeDeleting(false);
     GetWorld().Get<engine::Clipboard>().SetText(RecipeOf(*currentSlimeData).Encode());
     ShowToast("UI_SlimeCodeCopied");
 }
@@ -177,8 +180,13 @@ void UserSlimeScreen::PasteSlimeCode() {
     ShowToast("UI_SlimeCodePasted");
 }
 
-void UserSlimeScreen::DeleteUserSlime() {
-    if (!currentSlimeData) return;
+bool UserSlimeScreen::DeleteUserSlime() {
+    if (!currentSlimeData) return false;
+    if (!deleteAsked) {
+        AskBeforeDeleting(true);
+        return false;
+    }
+    AskBeforeDeleting(false);
     SlimesData* catalogue = GameController::GetSlimesData();
     if (catalogue) std::erase(catalogue->slimes, currentSlimeData);
     currentSlimeData = nullptr;
@@ -194,6 +202,14 @@ void UserSlimeScreen::DeleteUserSlime() {
     }
     GameEventsSystem<StoreViewControllerEvent, ForceCellSelectionData>::Instance().Raise(
         StoreViewControllerEvent::ForceSelectedSlime, {.index = index, .storeView = nullptr});
+    return true;
+}
+
+void UserSlimeScreen::AskBeforeDeleting(bool asking) {
+    deleteAsked = asking;
+    const LocalizationManager* localization = LocalizationManager::Instance();
+    if (deleteCaption && localization)
+        deleteCaption->SetText(localization->GetLocalizedValue(asking ? confirmDeleteKey : deleteKey));
 }
 
 SlimeDataRef UserSlimeScreen::MakeUserSlime(const std::string& id, const SlimeRecipe& recipe, int number) const {
@@ -227,6 +243,7 @@ void UserSlimeScreen::ChangeLook(const std::function<void(SlimeLook&)>& change) 
     SlimeLook look = currentSlimeData->look.value_or(DesignerLook());
     change(look);
     ShowLook(*currentSlimeData, look);
+    ShowPattern(look.pattern);
     Broadcast();
     Changed();
     // The pickers' cells show the slime's look.
@@ -248,9 +265,19 @@ SlimeLook UserSlimeScreen::DesignerLook() const {
 void UserSlimeScreen::ShowLookControls(const SlimeLook& look) {
     if (hueSettingSlider) hueSettingSlider->SetValueWithoutNotify(look.hue);
     if (lightnessSettingSlider) lightnessSettingSlider->SetValueWithoutNotify(look.lightness);
+    ShowPattern(look.pattern);
+}
+
+void UserSlimeScreen::ShowPattern(engine::SurfacePattern chosen) {
+    for (const PatternButton& button : patternButtons) {
+        const bool isChosen = button.pattern == chosen;
+        if (button.face) button.face->color = isChosen ? chosenPatternColor : otherPatternColor;
+        if (button.mark) button.mark->SetEnabled(isChosen);
+    }
 }
 
 void UserSlimeScreen::Changed() {
+    AskBeforeDeleting(false);
     currentSlimeData->changedByUser = true;
     if (keeper) keeper->SlimesChanged();
 }

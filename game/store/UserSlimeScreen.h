@@ -4,12 +4,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "game/slime/SlimeData.h"
 #include "game/store/SlimeRecipe.h"
 
 namespace engine {
+class Image;
 class Slider;
 class Text;
 }  // namespace engine
@@ -38,6 +41,17 @@ public:
     UserSlimeKeeper* keeper = nullptr;
     // Shows the name of the slime being edited; may be empty.
     engine::Text* nameLabel = nullptr;
+    // The pattern buttons, which show the chosen pattern in their own colour and with their mark; may be empty.
+    struct PatternButton {
+        engine::SurfacePattern pattern = engine::SurfacePattern::Plain;
+        engine::Image* face = nullptr;
+        engine::Image* mark = nullptr;
+    };
+    std::vector<PatternButton> patternButtons;
+    engine::Color chosenPatternColor = engine::Color::White();
+    engine::Color otherPatternColor = engine::Color::White();
+    // The delete button's caption, which asks for the second tap; may be empty.
+    engine::Text* deleteCaption = nullptr;
     // The slime the editor opened on; the sliders edit it.
     SlimeDataRef currentSlimeData;
 
@@ -59,8 +73,11 @@ public:
     void CopySlimeCode();
     // The clipboard's code into the slime being edited; a bad code only shows a toast saying so.
     void PasteSlimeCode();
-    // Takes the slime being edited out of the pickers and storage and selects the default slime.
-    void DeleteUserSlime();
+    // The first tap asks for a second; the second takes the slime being edited out of the pickers and storage
+    // and selects the default slime. True once it is gone. Anything else done in between asks again.
+    bool DeleteUserSlime();
+    static constexpr const char* deleteKey = "UI_DeleteUserSlime";
+    static constexpr const char* confirmDeleteKey = "UI_ConfirmDelete";
 
     // A user slime as a recipe makes it, its feel values held to the sliders' ranges: how kept slimes come back.
     // A number of 0 takes the lowest one no made slime in the catalogue has.
@@ -83,9 +100,12 @@ private:
     // Where the look controls stand for a slime that keeps the designer's look.
     SlimeLook DesignerLook() const;
     void ShowLookControls(const SlimeLook& look);
+    void ShowPattern(engine::SurfacePattern chosen);
+    void AskBeforeDeleting(bool asking);
     void Changed();
     void Broadcast() const;
 
     // Set while the screen moves its own controls, which is no change by the user.
     bool settingControls = false;
+    bool deleteAsked = false;
 };

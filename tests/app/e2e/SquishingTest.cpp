@@ -207,7 +207,8 @@ TEST(Keyboard, FocusIsNullAtStartAndLeftAndRightMoveAFocusedSliderByOneStep) {
         SquishRun run;
         json steps =
             json::array({{{"at", 0.5}, {"tap", "OnAcceptedPolicy"}}, {{"at", 1.0}, {"tap", "ShowUserSlimeScreen"}}});
-        for (const json& step : Keys(1.6, {"Tab", key})) steps.push_back(step);
+        // The keep switch comes first in reading order, then the first slider.
+        for (const json& step : Keys(1.6, {"Tab", "Tab", key})) steps.push_back(step);
         ASSERT_EQ(run.Run({{"steps", steps}}, {"--seconds", "3.5"}), 0) << run.Output();
         const json state = run.State();
         EXPECT_EQ(state["focus"], "forceSettingSlider");

@@ -4,13 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/flow/FlowController.h"
 #include "game/flow/Popup.h"
 #include "game/flow/PopupController.h"
+#include "game/slime/MeshDeformer.h"
 #include "tests/app/launch/AssembledMainScene.h"
 #include "tests/support/LogCapture.h"
 
@@ -76,15 +81,18 @@ void ExpectReadableAndApart(const engine::GameObject& popup, float width, float 
     }
 }
 
-// The assembled main scene at phone shapes from 9:16 to 9:21 and at landscape windows, down to the smallest
-// supported sizes: on every popup, nothing overlaps, nothing leaves the window and no text is under 12 pixels.
+struct Size {
+    int width, height;
+};
+
+// Phone shapes from 9:16 to 9:21 and landscape windows, down to the smallest supported sizes.
+constexpr Size WindowSizes[] = {{1080, 1920}, {540, 960},  {360, 640},   {1080, 2340}, {1080, 2520}, {360, 840},
+                                {432, 960},   {1280, 720}, {1920, 1080}, {800, 600},   {640, 360},   {2560, 1080}};
+
+// The assembled main scene at every window size: on every popup, nothing overlaps, nothing leaves the window and
+// no text is under 12 pixels.
 TEST(MainSceneLayout, EveryPopupFitsEveryWindowReadably) {
-    struct Size {
-        int width, height;
-    };
-    for (const Size size :
-         {Size{1080, 1920}, Size{540, 960}, Size{360, 640}, Size{1080, 2340}, Size{1080, 2520}, Size{360, 840},
-          Size{432, 960}, Size{1280, 720}, Size{1920, 1080}, Size{800, 600}, Size{640, 360}, Size{2560, 1080}}) {
+    for (const Size size : WindowSizes) {
         SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
         squish::testing::LogCapture log;
         {
@@ -105,6 +113,106 @@ TEST(MainSceneLayout, EveryPopupFitsEveryWindowReadably) {
                                        static_cast<float>(size.height));
             }
         }
+    }
+}
+
+// The slime's outline on screen: the box around its bounds, as the camera shows them.
+engine::Rect SlimeOnScreen(const engine::World& world) {
+    const engine::Camera& camera = *world.FindObjectOfType<engine::Camera>();
+    const engine::Bounds bounds =
+        world.FindObjectOfType<MeshDeformer>()->GetComponent<engine::MeshRenderer>()->GetBounds();
+    engine::Vector2 min{1e9f, 1e9f}, max{-1e9f, -1e9f};
+    for (int corner = 0; corner < 8; ++corner) {
+        const engine::Vector3 at{corner & 1 ? bounds.Max().x : bounds.Min().x,
+                                 corner & 2 ? bounds.Max().y : bounds.Min().y,
+                                 corner & 4 ? bounds.Max().z : bounds.Min().z};
+        const engine::Vector3 screen = camera.WorldToScreenPoint(at);
+        min = {std::min(min.x, screen.x), std::min(min.y, screen.y)};
+        max = {std::max(max.x, screen.x), std::max(max.y, screen.y)};
+    }
+    return engine::Rect::MinMax(min, max);
+}
+
+struct SlimeView {
+    // The share of the slime's outline that lies in the window and outside the card.
+    float visible = 0.0f;
+    // The point of that share nearest the outline's middle, where a finger reaches the slime.
+    engine::Vector2 reachable;
+};
+
+SlimeView ViewOfTheSlime(engine::Rect slime, engine::Rect card, Size window) {
+    constexpr int Steps = 60;
+    const engine::Vector2 middle = slime.Center();
+    SlimeView view;
+    int seen = 0;
+    float nearest = 1e9f;
+    for (int i = 0; i < Steps; ++i)
+        for (int j = 0; j < Steps; ++j) {
+            const engine::Vector2 p{slime.x + slime.width * (static_cast<float>(i) + 0.5f) / Steps,
+                                    slime.y + slime.height * (static_cast<float>(j) + 0.5f) / Steps};
+            const bool inWindow = p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(window.width) &&
+                                  p.y < static_cast<float>(window.height);
+            if (!inWindow || card.Contains(p)) continue;
+            ++seen;
+            const float distance = (p - middle).Magnitude();
+            if (distance < nearest) {
+                nearest = distance;
+                view.reachable = p;
+            }
+        }
+    view.visible = static_cast<float>(seen) / (Steps * Steps);
+    return view;
+}
+
+void Touch(engine::World& world, int finger, engine::Vector2 at, engine::TouchPhase phase) {
+    world.GetInput().QueueTouch({.fingerId = finger, .position = at, .deltaPosition = {}, .phase = phase});
+}
+
+// The editor tunes the slime on screen, so at every window size it leaves at least 60 % of the slime in view, and
+// a second finger squishes the slime while the first moves a slider.
+TEST(MainSceneLayout, TheEditorLeavesTheSlimeInViewAndSquishableWhileASliderMoves) {
+    for (const Size size : WindowSizes) {
+        SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
+        squish::testing::LogCapture log;
+        squish::testing::AssembledMainScene scene;
+        ASSERT_EQ(scene.Start(size.width, size.height), "");
+        engine::World& world = scene.World();
+        const auto frames = [&world](int count) {
+            for (int i = 0; i < count; ++i) world.RunFrame(1.0f / 60.0f);
+        };
+        frames(5);
+        auto& flow = *world.FindObjectOfType<FlowController>();
+        flow.OnAcceptedPolicy();
+        flow.ShowUserSlimeScreen();
+        frames(40);
+        auto& popups = *world.FindObjectOfType<PopupController>();
+        const engine::GameObject& editor = popups.GetPopupData(PopupTitle::UserSlime).popup->GetGameObject();
+        const engine::GameObject* card = nullptr;
+        for (const engine::Transform* child : editor.GetTransform().Children()) card = &child->GetGameObject();
+        ASSERT_NE(card, nullptr);
+        const SlimeView view = ViewOfTheSlime(
+            SlimeOnScreen(world), static_cast<const engine::RectTransform&>(card->GetTransform()).ScreenRect(), size);
+        EXPECT_GE(view.visible, 0.6f);
+
+        engine::Slider* slider = nullptr;
+        for (engine::Slider* each : editor.GetComponentsInChildren<engine::Slider>())
+            if (each->GetGameObject().Name() == "forceSettingSlider") slider = each;
+        ASSERT_NE(slider, nullptr);
+        const float before = slider->Value();
+        const engine::Rect track = slider->GetComponent<engine::RectTransform>()->ScreenRect();
+        float squished = 0.0f;
+        for (int frame = 0; frame <= 20; ++frame) {
+            const auto phase = frame == 0    ? engine::TouchPhase::Began
+                               : frame == 20 ? engine::TouchPhase::Ended
+                                             : engine::TouchPhase::Moved;
+            const float along = 0.1f + 0.04f * static_cast<float>(frame);
+            Touch(world, 0, {track.x + track.width * along, track.Center().y}, phase);
+            Touch(world, 1, view.reachable + engine::Vector2{static_cast<float>(frame % 2) * 6.0f, 0.0f}, phase);
+            frames(1);
+            squished = std::max(squished, world.FindObjectOfType<MeshDeformer>()->MaxDisplacement());
+        }
+        EXPECT_NE(slider->Value(), before) << "the slider moved";
+        EXPECT_GT(squished, 0.0f) << "and the slime was squished meanwhile";
     }
 }
 

@@ -124,6 +124,7 @@ TEST(UserSlimeKeeper, DeletingAKeptSlimeTakesItOutOfStorage) {
     const std::string stays = launch.MakeChangedSlime(40.0f).idData.id;
     launch.MakeChangedSlime(50.0f);
     launch.editor->DeleteUserSlime();
+    launch.editor->DeleteUserSlime();
     launch.test.Step(2);
     const auto kept = KeptUserSlimes::Read(prefs.Store().GetString("KeptUserSlimes"));
     ASSERT_EQ(kept.entries.size(), 1u);
@@ -166,6 +167,8 @@ TEST(UserSlimeKeeper, LeavingTheEditorOnASlimeThatIsNotKeptSaysSoOnceARun) {
         storetest::Toasts toasts;
         Launch launch;
         launch.editor->Setup();
+        launch.editor->DeleteUserSlime();
+        launch.editor->DeleteUserSlime();
         launch.editor->DeleteUserSlime();
         leaveTheEditor();
         launch.keeper->OnKeepSlimesToggleClicked();

@@ -273,13 +273,19 @@ TEST_F(UserSlimeScreenTest, ASlimeCountsAsChangedOnlyOnceTheUserMovesAControlOrP
     EXPECT_FALSE(screen->currentSlimeData->look) << "a feel change keeps the designer's look";
 }
 
-TEST_F(UserSlimeScreenTest, DeletingTheEditedSlimeTakesItOutAndSelectsTheDefault) {
+// The first tap only asks, and asks again after anything else was done.
+TEST_F(UserSlimeScreenTest, DeletingTakesASecondTapThenTakesTheEditedSlimeOutAndSelectsTheDefault) {
     test.Step();
     screen->Setup();
     screen->Setup();
     const std::string kept = catalogue->slimes[3]->idData.id;
     selections.log.clear();
-    screen->DeleteUserSlime();
+    EXPECT_FALSE(screen->DeleteUserSlime());
+    screen->forceSettingSlider->SetValue(12);
+    EXPECT_FALSE(screen->DeleteUserSlime());
+    ASSERT_EQ(catalogue->slimes.size(), 5u) << "still there";
+    EXPECT_TRUE(selections.log.empty());
+    EXPECT_TRUE(screen->DeleteUserSlime());
 
     ASSERT_EQ(catalogue->slimes.size(), 4u);
     EXPECT_EQ(catalogue->slimes[3]->idData.id, kept) << "only the edited one goes";
@@ -297,6 +303,7 @@ TEST_F(UserSlimeScreenTest, MadeSlimesTakeTheLowestFreeNumber) {
     EXPECT_EQ(number(0), 0) << "a designer slime has none";
     EXPECT_EQ((std::vector<int>{number(3), number(4), number(5)}), (std::vector<int>{1, 2, 3}));
     screen->EditSlime(catalogue->slimes[4]);
+    screen->DeleteUserSlime();
     screen->DeleteUserSlime();
     screen->Setup();
     EXPECT_EQ(number(5), 2);
@@ -326,6 +333,40 @@ TEST_F(UserSlimeScreenTest, EditingAMadeSlimeOpensOnItAsItStandsChangesItAndMake
     EXPECT_EQ(screen->currentSlimeData, nullptr) << "a designer slime is not the editor's to change";
     screen->forceSettingSlider->SetValue(1);
     EXPECT_FLOAT_EQ(catalogue->slimes[0]->slime.force, storetest::MakeCatalogue(3)->slimes[0]->slime.force);
+}
+
+// The chosen pattern's button stands out in colour and carries the mark, whichever way the pattern was chosen.
+TEST_F(UserSlimeScreenTest, ThePatternButtonsShowTheChosenPattern) {
+    const engine::Color chosen{1, 0, 0, 1}, other{0, 0, 1, 1};
+    screen->chosenPatternColor = chosen;
+    screen->otherPatternColor = other;
+    for (const auto pattern : {engine::SurfacePattern::Plain, engine::SurfacePattern::Swirl,
+                               engine::SurfacePattern::Glitter, engine::SurfacePattern::Beads}) {
+        engine::GameObject& button = test.World().CreateGameObjectWith<engine::RectTransform>("Pattern");
+        engine::GameObject& mark = test.World().CreateGameObjectWith<engine::RectTransform>("Mark");
+        screen->patternButtons.push_back(
+            {pattern, &button.AddComponent<engine::Image>(), &mark.AddComponent<engine::Image>()});
+    }
+    const auto shown = [this, chosen] {
+        std::vector<engine::SurfacePattern> patterns;
+        for (const auto& button : screen->patternButtons) {
+            EXPECT_EQ(button.face->color == chosen, button.mark->IsEnabled());
+            if (button.mark->IsEnabled()) patterns.push_back(button.pattern);
+        }
+        return patterns;
+    };
+    test.Step();
+    screen->Setup();
+    EXPECT_EQ(shown(), std::vector{engine::SurfacePattern::Plain}) << "the designer's look";
+    screen->SetPattern(engine::SurfacePattern::Glitter);
+    EXPECT_EQ(shown(), std::vector{engine::SurfacePattern::Glitter});
+    const SlimeDataRef glittery = screen->currentSlimeData;
+    Clipboard().SetText(Swirly.Encode());
+    screen->Setup();
+    screen->PasteSlimeCode();
+    EXPECT_EQ(shown(), std::vector{engine::SurfacePattern::Swirl});
+    screen->EditSlime(glittery);
+    EXPECT_EQ(shown(), std::vector{engine::SurfacePattern::Glitter});
 }
 
 }  // namespace
