@@ -192,7 +192,7 @@ int App::Open(Session& session) {
         if (!session.script.Ok()) return Fail(ExitBadScript, session.script.error);
     }
     if (!options.exportFramesDir.empty()) {
-        session.exporter.emplace(options.exportFramesDir);
+        session.exporter.emplace(options.exportFramesDir, session.world);
         if (!session.exporter->Error().empty()) return Fail(ExitFailure, session.exporter->Error());
     }
 
@@ -224,6 +224,10 @@ int App::Close(Session& session, bool scriptFailed) {
     const LaunchOptions& options = session.options;
     if (!options.dumpStateFile.empty()) session.summary.Write(session.world, options.dumpStateFile);
     if (scriptFailed) return Fail(ExitBadScript, "script " + options.scriptFile + ": " + session.loop->ScriptError());
+    // A file the run had to write and couldn't: what was written stays whole, and the run ends as a failure.
+    for (const std::string* failure : {session.recorder ? &session.recorder->Error() : nullptr,
+                                       session.exporter ? &session.exporter->Error() : nullptr})
+        if (failure && !failure->empty()) return Fail(ExitFailure, *failure);
     return ExitOk;
 }
 

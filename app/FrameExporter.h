@@ -4,7 +4,8 @@
 
 namespace engine {
 class Backend;
-}
+class World;
+}  // namespace engine
 
 namespace squish {
 
@@ -13,14 +14,17 @@ namespace squish {
 class FrameExporter {
 public:
     // Makes the folder; on failure Error() says why and nothing is written.
-    explicit FrameExporter(std::string folder);
+    FrameExporter(std::string folder, engine::World& world);
 
+    // Why the folder could not be made or a frame not written (the run is then asked to end); empty while all
+    // is well. Every file in the folder is a whole PNG either way.
     const std::string& Error() const { return error; }
     // Asks the backend for the frame about to be drawn.
     void CaptureNextFrame(engine::Backend& backend);
 
 private:
     std::string folder;
+    engine::World& world;
     std::string error;
     int written = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -19,8 +20,6 @@ using engine::JsonValue;
 struct ScriptError {
     std::string message;
 };
-
-constexpr std::size_t MaxScriptBytes = std::size_t{16} * 1024 * 1024;
 
 // One value of the script and where it sits in the document, read through the engine's JSON reader so every
 // fault names its path ("steps[3].drag.from: expected an array, found a number").
@@ -123,16 +122,28 @@ float ReadPressure(const ScriptValue& point) {
     return pressure;
 }
 
+// How long a stationary touch holds, when it says.
+std::optional<double> ReadUntil(const ScriptValue& point, engine::TouchPhase phase) {
+    const std::optional<JsonValue> member = point.Json().Member("until");
+    if (!member) return std::nullopt;
+    if (phase != engine::TouchPhase::Stationary) point.Fail("until", "only a stationary touch is held");
+    const auto until = ScriptValue(*member, point.Path() + ".until").Read<double>();
+    if (!(until >= 0.0)) point.Fail("until", "must not be negative");
+    return until;
+}
+
 InputScript::Action ReadTouches(const ScriptValue& value) {
     const auto points = value.Read<std::vector<TouchFields>>();
     if (points.empty()) value.Fail("", "must hold at least one touch");
     InputScript::Touches touches;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const ScriptValue point(value.Json().At(i), value.Path() + "[" + std::to_string(i) + "]");
+        const engine::TouchPhase phase = FromName(point, "phase", points[i].phase, phaseNames);
         touches.points.push_back({.finger = points[i].finger,
                                   .position = {points[i].x, points[i].y},
-                                  .phase = FromName(point, "phase", points[i].phase, phaseNames),
-                                  .pressure = ReadPressure(point)});
+                                  .phase = phase,
+                                  .pressure = ReadPressure(point),
+                                  .until = ReadUntil(point, phase)});
     }
     return touches;
 }
@@ -214,14 +225,40 @@ InputScript::Step ReadStep(const ScriptValue& step, int index) {
     return {index, at, kind->read(action)};
 }
 
-// The optional top-level list of frame times: positive seconds, one per frame.
+// One entry of "frameTimes": the seconds of one frame, or [seconds, count] for that many frames alike.
+struct FrameTimeRun {
+    float seconds = 0.0f;
+    std::int64_t count = 1;
+};
+
+FrameTimeRun ReadFrameTimeRun(const ScriptValue& entry) {
+    FrameTimeRun run;
+    if (entry.Json().Type() == engine::JsonType::Array) {
+        const auto pair = entry.Read<std::vector<double>>();
+        if (pair.size() != 2) entry.Fail("", "a run is [seconds, count]");
+        run.count = ScriptValue(entry.Json().At(1), entry.Path() + "[1]").Read<std::int64_t>();
+        if (run.count < 1) entry.Fail("", "a run's count must be at least 1");
+        run.seconds = static_cast<float>(pair[0]);
+    } else {
+        run.seconds = entry.Read<float>();
+    }
+    if (!(run.seconds > 0.0f)) entry.Fail("", "must be a positive number of seconds");
+    return run;
+}
+
+// The optional top-level list of frame times, one per frame, with runs of equal ones counted out.
 std::vector<float> ReadFrameTimes(const JsonValue& document) {
     const std::optional<JsonValue> member = document.Member("frameTimes");
     if (!member) return {};
     const ScriptValue list(*member, "frameTimes");
-    auto times = list.Read<std::vector<float>>();
-    for (std::size_t i = 0; i < times.size(); ++i)
-        if (!(times[i] > 0.0f)) list.Fail("", "[" + std::to_string(i) + "] must be a positive number of seconds");
+    const auto entries = list.Read<std::vector<JsonValue>>();
+    std::vector<float> times;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const FrameTimeRun run = ReadFrameTimeRun({entries[i], "frameTimes[" + std::to_string(i) + "]"});
+        if (static_cast<std::uint64_t>(run.count) > InputScript::MaxFrameTimes - times.size())
+            list.Fail("", "more than " + std::to_string(InputScript::MaxFrameTimes) + " frames");
+        times.insert(times.end(), static_cast<std::size_t>(run.count), run.seconds);
+    }
     return times;
 }
 
@@ -244,7 +281,7 @@ InputScript::LoadResult InputScript::Load(const std::string& path) {
     if (!file) return {{}, "script " + path + ": can't be read", {}};
     std::ostringstream text;
     text << file.rdbuf();
-    if (text.str().size() > MaxScriptBytes) return {{}, "script " + path + ": larger than 16 MiB", {}};
+    if (text.str().size() > MaxBytes) return {{}, "script " + path + ": larger than 16 MiB", {}};
     return Parse(text.str(), path);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -18,6 +19,9 @@ struct InputScript {
         engine::Vector2 position;
         engine::TouchPhase phase = engine::TouchPhase::Began;
         float pressure = engine::Touch::NominalPressure;
+        // A stationary finger held there in every frame that starts before this time, not only in the step's own
+        // (a recording writes a held finger once); a later touch of the finger ends the hold.
+        std::optional<double> until;
     };
     struct Touches {
         std::vector<TouchPoint> points;
@@ -66,6 +70,11 @@ struct InputScript {
         std::vector<float> frameTimes;
         bool Ok() const { return error.empty(); }
     };
+
+    // The largest script file that loads; a recording never grows past it.
+    static constexpr std::size_t MaxBytes = std::size_t{16} * 1024 * 1024;
+    // The most frames "frameTimes" may give, its runs ([seconds, count]) counted out.
+    static constexpr std::size_t MaxFrameTimes = 10'000'000;
 
     // The names a script gives a key and a touch phase.
     static std::string_view KeyName(engine::KeyCode key);

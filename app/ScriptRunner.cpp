@@ -24,7 +24,9 @@ bool IsTap(const InputScript::Step& step) {
 ScriptRunner::ScriptRunner(std::vector<InputScript::Step> steps, ScriptTargets& targets)
     : steps(std::move(steps)), targets(targets) {}
 
-bool ScriptRunner::Finished() const { return next >= steps.size() && drags.empty() && releases.empty(); }
+bool ScriptRunner::Finished() const {
+    return next >= steps.size() && drags.empty() && releases.empty() && holds.empty();
+}
 
 engine::Vector2 ScriptRunner::ToPixels(engine::World& world, engine::Vector2 fraction) {
     const auto& screen = world.GetScreen();
@@ -41,6 +43,7 @@ bool ScriptRunner::BeforeFrame(engine::World& world, double frameTime, double fr
                           .phase = engine::TouchPhase::Ended});
     releases.clear();
     AdvanceDrags(world, frameTime, frameDelta);
+    AdvanceHolds(world, frameTime - frameDelta);
     while (next < steps.size() && steps[next].at <= frameTime + DueTolerance) {
         // A second press of the tap finger in one frame would cancel the first, and a tap looked up while the
         // last one is still lifting would miss what that one opens: it waits, and the steps after it with it.
@@ -74,6 +77,31 @@ void ScriptRunner::AdvanceDrags(engine::World& world, double frameTime, double f
     std::erase_if(drags, [](const ActiveDrag& a) { return a.finished; });
 }
 
+// A hold lasts through every frame that starts before its time; the recorder gives the middle of the last held
+// frame, so float sums of frame times can't move it by a frame.
+void ScriptRunner::AdvanceHolds(engine::World& world, double frameStart) {
+    std::erase_if(holds, [frameStart](const HeldFinger& hold) { return frameStart >= hold.until - DueTolerance; });
+    for (const HeldFinger& hold : holds)
+        world.GetInput().QueueTouch({.fingerId = hold.finger,
+                                     .position = hold.pixels,
+                                     .deltaPosition = {},
+                                     .phase = engine::TouchPhase::Stationary,
+                                     .pressure = hold.pressure});
+}
+
+void ScriptRunner::StartTouches(const InputScript::Touches& touches, engine::World& world) {
+    for (const auto& point : touches.points) {
+        const engine::Vector2 pixels = ToPixels(world, point.position);
+        std::erase_if(holds, [&point](const HeldFinger& hold) { return hold.finger == point.finger; });
+        if (point.until) holds.push_back({point.finger, pixels, point.pressure, *point.until});
+        world.GetInput().QueueTouch({.fingerId = point.finger,
+                                     .position = pixels,
+                                     .deltaPosition = {},
+                                     .phase = point.phase,
+                                     .pressure = point.pressure});
+    }
+}
+
 bool ScriptRunner::Start(const InputScript::Step& step, engine::World& world, double frameTime) {
     engine::Input& input = world.GetInput();
     const auto tapAt = [&](engine::Vector2 pixels) {
@@ -86,12 +114,7 @@ bool ScriptRunner::Start(const InputScript::Step& step, engine::World& world, do
         [&](const auto& action) -> bool {
             using T = std::decay_t<decltype(action)>;
             if constexpr (std::is_same_v<T, InputScript::Touches>) {
-                for (const auto& point : action.points)
-                    input.QueueTouch({.fingerId = point.finger,
-                                      .position = ToPixels(world, point.position),
-                                      .deltaPosition = {},
-                                      .phase = point.phase,
-                                      .pressure = point.pressure});
+                StartTouches(action, world);
             } else if constexpr (std::is_same_v<T, InputScript::Drag>) {
                 const engine::Vector2 from = ToPixels(world, action.from);
                 input.QueueTouch({.fingerId = action.finger,

@@ -34,9 +34,17 @@ private:
         int finger = 0;
         engine::Vector2 pixels;
     };
+    struct HeldFinger {
+        int finger = 0;
+        engine::Vector2 pixels;
+        float pressure = engine::Touch::NominalPressure;
+        double until = 0.0;
+    };
 
     bool Start(const InputScript::Step& step, engine::World& world, double frameTime);
     void AdvanceDrags(engine::World& world, double frameTime, double frameDelta);
+    void AdvanceHolds(engine::World& world, double frameStart);
+    void StartTouches(const InputScript::Touches& touches, engine::World& world);
     bool Fail(const InputScript::Step& step, const std::string& why);
     static engine::Vector2 ToPixels(engine::World& world, engine::Vector2 fraction);
 
@@ -45,6 +53,7 @@ private:
     ScriptTargets& targets;
     std::vector<ActiveDrag> drags;
     std::vector<PendingRelease> releases;
+    std::vector<HeldFinger> holds;
     bool tapFingerFree = true;
     std::string error;
 };

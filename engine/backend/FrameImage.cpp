@@ -4,7 +4,10 @@
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "engine/scene/Log.h"
 
@@ -24,22 +27,25 @@ Color FrameImage::At(int x, int y) const {
     return {rgba[at] / 255.0f, rgba[at + 1] / 255.0f, rgba[at + 2] / 255.0f, rgba[at + 3] / 255.0f};
 }
 
-bool WritePng(const std::filesystem::path& file, const FrameImage& image) {
+std::string WritePng(const std::filesystem::path& file, const FrameImage& image) {
     std::vector<char> bytes;
-    // Written through our own stream, so that a failed write (a full disk) is noticed and reported.
     if (image.width <= 0 || image.height <= 0 ||
-        !stbi_write_png_to_func(Append, &bytes, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        Log::Error("The screenshot " + file.string() + " can't be encoded.");
-        return false;
-    }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        !stbi_write_png_to_func(Append, &bytes, image.width, image.height, 4, image.rgba.data(), image.width * 4))
+        return "the image " + file.string() + " can't be encoded";
+    // Through our own stream, so that a failed write (a full disk) is noticed, and beside the file until it is
+    // whole, so that a cut one never stands under its name.
+    std::filesystem::path part = file;
+    part += ".part";
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out) {
-        Log::Error("The screenshot " + file.string() + " can't be written.");
-        return false;
-    }
-    return true;
+    std::error_code failure;
+    if (!out) failure = std::error_code(errno, std::generic_category());
+    if (!failure) std::filesystem::rename(part, file, failure);
+    if (!failure) return {};
+    std::error_code ignored;
+    std::filesystem::remove(part, ignored);
+    return "the image " + file.string() + " can't be written (" + failure.message() + ")";
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -18,7 +19,8 @@ struct FrameImage {
     Color At(int x, int y) const;
 };
 
-// Writes the image as a PNG file; false, with the reason in the log, when it can't.
-bool WritePng(const std::filesystem::path& file, const FrameImage& image);
+// Writes the image as a PNG file, whole or not at all (a write that fails leaves no file). Empty when written;
+// otherwise why not, naming the file.
+std::string WritePng(const std::filesystem::path& file, const FrameImage& image);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/backend/Gl.h"
 #include "engine/scene/EngineError.h"
+#include "engine/scene/Log.h"
 #include "engine/scene/World.h"
 #include "engine/services/ScreenCapture.h"
 
@@ -51,7 +52,12 @@ void GlRenderer::ReadBackCaptures(World& world) {
     if (!screenshots.Pending().empty()) {
         for (const ScreenCapture::Request& request : screenshots.TakePending()) {
             RequestCapture([&screenshots, request](const FrameImage& image) {
-                if (WritePng(request.Path, image)) screenshots.Saved(request);
+                const std::string failure = WritePng(request.Path, image);
+                if (failure.empty()) {
+                    screenshots.Saved(request);
+                } else {
+                    Log::Error("Screenshot: " + failure + ".");
+                }
             });
         }
     }

@@ -64,7 +64,9 @@ function whyNotReplayable(run) {
     const kind = Object.keys(step).find((key) => key !== 'at');
     if (StepReasons[kind]) return `a ${kind} step ${StepReasons[kind]}`;
   }
-  if ((script.frameTimes ?? []).some((time) => Math.fround(time) !== FrameSeconds))
+  // An entry is one frame's seconds or a run of equal ones, [seconds, count].
+  const seconds = (entry) => (Array.isArray(entry) ? entry[0] : entry);
+  if ((script.frameTimes ?? []).some((entry) => Math.fround(seconds(entry)) !== FrameSeconds))
     return 'its frame times are not 1/60 s, and the page steps 1/60 s a frame';
   if (runFrames(run) === undefined) return 'it has no end (no --seconds, --frames or quit)';
   if (!run.state) return 'it left no state summary';

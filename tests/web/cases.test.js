@@ -43,8 +43,8 @@ test('runs a page cannot have rule their case out with the reason, and printing 
   write('D.Clock', [run({ arguments: ['--seconds', '1', '--now', '2026-12-22T23:59:00'] })]);
   write('E.Clipboard', [run({}), run({ script: { steps: [{ at: 1, clipboard: 'SQ1-' }] } })]);
   write('F.Damaged', [run({}), run({ dataDirChangedBefore: true })]);
-  write('G.SlowFrames', [run({ script: { steps: [], frameTimes: [0.25, 0.25] } })]);
-  write('H.RecordedFrames', [run({ script: { steps: [], frameTimes: [0.01666666753590107] } })]);
+  write('G.SlowFrames', [run({ script: { steps: [], frameTimes: [0.016666668, [0.25, 2]] } })]);
+  write('H.RecordedFrames', [run({ script: { steps: [], frameTimes: [0.01666666753590107, [0.016666668, 390]] } })]);
   write('I.PrintOnly', [run({ arguments: ['--print-prefs'], state: null })]);
   const cases = Object.fromEntries(withoutRepeats(loadCases(folder)).map((c) => [c.name, c]));
   fs.rmSync(folder, { recursive: true });

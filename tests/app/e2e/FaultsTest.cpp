@@ -5,8 +5,10 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "SquishRun.h"
+#include "app/InputScript.h"
 
 namespace {
 
@@ -76,6 +78,63 @@ TEST(Faults, TapsThatShareAFrameAtALowFrameRateAreEachCarriedOut) {
     const json state = run.State();
     EXPECT_EQ(state["sound"]["enabled"], false);
     EXPECT_EQ(state["settings"]["reducedMotion"], true);
+}
+
+std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A full disk ends the run with one line naming what couldn't be written, and exit 1; every file it wrote is
+// whole: the recording loads as a script, each frame is a PNG to its end chunk, and no part file is left.
+TEST(Faults, AFullDiskEndsTheRunWithOneMessageAndLeavesOnlyWholeFiles) {
+    SquishRun recorded;
+    const auto disk = recorded.DataDir() / "disk";
+    recorded.OnSmallDisk(disk, 16 * 1024);
+    ASSERT_EQ(
+        recorded.Run(Script({{{"at", 0.1},
+                              {"drag", {{"finger", 0}, {"from", {0.2, 0.5}}, {"to", {0.8, 0.5}}, {"seconds", 9}}}}}),
+                     {"--seconds", "10", "--record", (disk / "squish.json").string()}),
+        1)
+        << recorded.Output();
+    EXPECT_TRUE(Contains(recorded.Output(), "recording " + (disk / "squish.json").string() + " can't be written"))
+        << recorded.Output();
+    EXPECT_EQ(std::count(recorded.Output().begin(), recorded.Output().end(), '\n'), 1) << recorded.Output();
+    auto after = disk;
+    after += ".after";
+    ASSERT_EQ(FilesIn(after), std::vector<std::filesystem::path>{after / "squish.json"});
+    const auto loaded = squish::InputScript::Parse(Bytes(after / "squish.json"), "squish.json");
+    ASSERT_TRUE(loaded.Ok()) << loaded.error;
+    EXPECT_FALSE(loaded.steps.empty());
+
+    SquishRun exported;
+    const auto frames = exported.DataDir() / "frames";
+    exported.OnSmallDisk(frames, 64 * 1024);
+    ASSERT_EQ(exported.Run(nullptr,
+                           {"--frames", "200", "--width", "90", "--height", "160", "--export-frames", frames.string()}),
+              1)
+        << exported.Output();
+    EXPECT_TRUE(Contains(exported.Output(), "--export-frames")) << exported.Output();
+    EXPECT_EQ(std::count(exported.Output().begin(), exported.Output().end(), '\n'), 1) << exported.Output();
+    auto written = frames;
+    written += ".after";
+    const auto files = FilesIn(written);
+    ASSERT_GT(files.size(), 2u);
+    EXPECT_LT(files.size(), 200u);
+    for (const auto& file : files) {
+        const std::string png = Bytes(file);
+        EXPECT_EQ(file.extension(), ".png") << file;
+        ASSERT_GT(png.size(), 12u) << file;
+        EXPECT_EQ(png.substr(1, 3), "PNG") << file;
+        EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND") << file;
+    }
 }
 
 TEST(Faults, PrintingPreferencesOnlyReads) {

@@ -56,12 +56,18 @@ TEST(RecordReplay, AReplayOfARecordedSessionOnAFreshDataDirReachesTheSameState) 
           {{"at", 4.2}, {"cell", {{"picker", "carousel"}, {"index", 2}}}},
           {{"at", 4.8}, {"tap", "ShowUserSlimeScreen"}},
           {{"at", 5.3}, {"slider", {{"name", "forceSettingSlider"}, {"value", 55}}}},
-          {{"at", 5.6}, {"drag", {{"finger", 0}, {"from", {0.4, 0.75}}, {"to", {0.5, 0.7}}, {"seconds", 0.5}}}}}}};
+          {{"at", 5.6}, {"drag", {{"finger", 0}, {"from", {0.4, 0.75}}, {"to", {0.5, 0.7}}, {"seconds", 0.5}}}},
+          // A finger held still: the recording writes it once.
+          {{"at", 5.7}, {"drag", {{"finger", 2}, {"from", {0.45, 0.6}}, {"to", {0.45, 0.6}}, {"seconds", 0.6}}}}}}};
     SquishRun recorded;
     const std::string recording = (recorded.DataDir() / "recording.json").string();
     ASSERT_EQ(recorded.Run(session, {"--seconds", "6.5", "--record", recording}), 0) << recorded.Output();
     const json file = json::parse(std::ifstream(recording));
-    EXPECT_EQ(file["frameTimes"].size(), 390u) << "one per frame";
+    EXPECT_EQ(file["frameTimes"], json::parse("[[0.016666668, 390]]")) << "one per frame, all alike";
+    int held = 0;
+    for (const json& step : file["steps"])
+        for (const json& touch : step.value("touch", json::array())) held += touch.contains("until");
+    EXPECT_EQ(held, 1) << file.dump();
 
     SquishRun replayed;
     ASSERT_EQ(replayed.Run(file, {"--seconds", "60"}), 0) << replayed.Output();
@@ -106,7 +112,7 @@ TEST(RecordReplay, FrameTimesStepTheRunAndBadOnesAreABadScript) {
                       {"--seconds", "1", "--record", recording}),
               0)
         << run.Output();
-    EXPECT_EQ(json::parse(std::ifstream(recording))["frameTimes"], json({0.25, 0.25, 0.25, 0.25}));
+    EXPECT_EQ(json::parse(std::ifstream(recording))["frameTimes"], json::parse("[[0.25, 4]]"));
 
     SquishRun bad;
     EXPECT_EQ(bad.Run({{"steps", json::array()}, {"frameTimes", {0.1, -1}}}, {"--frames", "1"}), 3);

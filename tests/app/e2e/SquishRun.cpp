@@ -23,11 +23,22 @@ int SquishRun::Run(const nlohmann::json& script, const std::vector<std::string>&
         command += " --script " + CommandRun::Quote(dataDir.File("script.json").string());
     }
     for (const std::string& argument : arguments) command += " " + CommandRun::Quote(argument);
-    command += " 2>&1";
+    command = smallDisk + command + " 2>&1";
     CommandRun run = CommandRun::Of(command);
     output = std::move(run.output);
     exported.AfterRun(DataDir(), script, arguments, run.status);
     return run.status;
+}
+
+void SquishRun::OnSmallDisk(const std::filesystem::path& folder, std::size_t bytes) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::path after = folder;
+    after += ".after";
+    std::filesystem::create_directories(after);
+    const std::string script =
+        "mount -t tmpfs -o size=" + std::to_string(bytes) +
+        " tmpfs \"$0\" || exit 125; \"$@\"; status=$?; cp -a \"$0/.\" \"$0.after\"; exit $status";
+    smallDisk = "unshare -rm sh -c " + CommandRun::Quote(script) + " " + CommandRun::Quote(folder.string()) + " ";
 }
 
 nlohmann::json SquishRun::State() const { return nlohmann::json::parse(dataDir.Read("state.json")); }

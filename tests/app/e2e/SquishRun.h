@@ -30,7 +30,12 @@ public:
     std::string Prefs();  // --print-prefs output
     const std::string& Output() const { return output; }
 
+    // The runs after this see the folder (made if missing) as a disk of that many bytes: a small tmpfs of their
+    // own, mounted in a user namespace. What they leave on it is copied to the folder's name + ".after".
+    void OnSmallDisk(const std::filesystem::path& folder, std::size_t bytes);
+
 private:
+    std::string smallDisk;  // the command that runs a command with the small disk mounted, or empty
     TemporaryFolder dataDir;
     std::string output;
     RunExport exported;

@@ -79,6 +79,13 @@ TEST(InputScript, MalformedStepsAreRefusedNamingTheStep) {
         {R"({"steps": [{"at": 0, "screenshot": "sub\\x.png"}]})", "steps[0].screenshot"},
         {R"({"steps": [{"at": 0, "quit": false}]})", "steps[0].quit: must be true"},
         {R"({"steps": [{"at": 0, "clipboard": 12}]})", "steps[0].clipboard: expected a string"},
+        {R"({"steps": [{"at": 0, "touch": [{"finger": 0, "x": 0.5, "y": 0.5, "phase": "moved", "until": 2}]}]})",
+         "steps[0].touch[0].until: only a stationary touch is held"},
+        {R"({"steps": [], "frameTimes": [0.1, -1]})", "frameTimes[1]: must be a positive number of seconds"},
+        {R"({"steps": [], "frameTimes": [[0.1]]})", "frameTimes[0]: a run is [seconds, count]"},
+        {R"({"steps": [], "frameTimes": [[0.1, 0]]})", "frameTimes[0]: a run's count must be at least 1"},
+        {R"({"steps": [], "frameTimes": [[0.1, 2.5]]})", "frameTimes[0][1]: expected an integer"},
+        {R"({"steps": [], "frameTimes": [[0.1, 9000000], [0.2, 2000000]]})", "frameTimes: more than 10000000"},
     };
     for (const Case& c : cases) {
         const auto result = InputScript::Parse(c.text, "bad.json");
@@ -88,6 +95,18 @@ TEST(InputScript, MalformedStepsAreRefusedNamingTheStep) {
         EXPECT_NE(result.error.find("bad.json"), std::string::npos) << result.error;
         EXPECT_TRUE(result.steps.empty());
     }
+}
+
+// What a recording writes compactly: a finger held still with the time it holds until, equal frame times as a
+// run of them.
+TEST(InputScript, HeldTouchesAndRunsOfFrameTimesAreRead) {
+    const auto result = InputScript::Parse(R"({"steps": [{"at": 0.5, "touch": [
+        {"finger": 2, "x": 0.5, "y": 0.5, "phase": "stationary", "until": 1.25}]}],
+        "frameTimes": [[0.25, 3], 0.5, [0.125, 1]]})",
+                                           "s.json");
+    ASSERT_TRUE(result.Ok()) << result.error;
+    EXPECT_EQ(result.frameTimes, (std::vector<float>{0.25f, 0.25f, 0.25f, 0.5f, 0.125f}));
+    EXPECT_EQ(std::get<InputScript::Touches>(result.steps[0].action).points[0].until, 1.25);
 }
 
 TEST(InputScript, MissingFileIsReported) {
