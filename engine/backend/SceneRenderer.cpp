@@ -89,7 +89,11 @@ float Glitter(vec2 uv, vec3 normal, vec3 halfway) {
 
 void main() {
     vec3 toEye = normalize(uCameraPosition - vWorld);
-    vec3 normal = normalize(vNormal);
+    // Neighbouring vertex normals that point apart blend to nothing somewhere between them; there the face's own
+    // normal stands in, and the eye's direction where even the face has none (seen edge on).
+    vec3 face = cross(dFdx(vWorld), dFdy(vWorld));
+    vec3 normal = dot(vNormal, vNormal) > 1e-12 ? vNormal : face;
+    normal = dot(normal, normal) > 1e-24 ? normalize(normal) : toEye;
     // Seen from behind (the far side of a thin sheet), the surface faces the eye all the same.
     if (dot(normal, toEye) < 0.0) normal = -normal;
     vec3 halfway = normalize(uLightDirection + toEye);
@@ -113,7 +117,8 @@ void main() {
     vec3 ambient = mix(vec3(0.22), vec3(0.38), normal.y * 0.5 + 0.5);
 
     float shininess = exp2(2.0 + 9.0 * clamp(uGlossiness, 0.0, 1.0));
-    float facing = 1.0 - max(dot(normal, toEye), 0.0);
+    // Clamped: a dot product of unit vectors can round past 1, and pow of a negative number is undefined (NaN).
+    float facing = clamp(1.0 - dot(normal, toEye), 0.0, 1.0);
     // A wet surface reflects more at grazing angles.
     float fresnel = 0.7 + 0.3 * pow(facing, 5.0);
     float highlight = pow(max(dot(normal, halfway), 0.0), shininess) * (0.5 + 1.5 * uGlossiness) * fresnel;

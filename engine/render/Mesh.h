@@ -40,7 +40,8 @@ public:
     std::span<const Vector3> Normals() const { return normals; }
     void SetNormals(std::span<const Vector3> values);
     // Each vertex's normal becomes the normalized sum of the face normals of its triangles, each weighted by
-    // its triangle's area (zero where that sum vanishes). Faces wind so that (b - a) x (c - a) is outward.
+    // its triangle's area. Where that sum vanishes (no faces, or faces folded flat or gathered into a point) the
+    // vertex keeps the normal it had, zero in a mesh that had none. Faces wind so that (b - a) x (c - a) is outward.
     void RecalculateNormals();
     // The same pass split for several threads: StartNormalsPass on one thread, then RecalculateNormals over
     // disjoint vertex ranges, at once if need be (each writes its own vertices' normals and reads only

@@ -100,12 +100,17 @@ Lanes FaceSums(const float* positions, std::span<const std::uint32_t> words, con
     return sum;
 }
 
+// A lane whose sum vanished (its fan folded flat or collapsed to a point) has no direction of its own and keeps the
+// normal it had, which a mesh starts with at rest.
 void StoreNormalized(const Lanes& sum, Vector3* out) {
     const Float4 length = Sqrt(sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
+    const Float4 directed = length > Float4::Broadcast(Mathf::NormalizeEpsilon);
     // One division for the three axes; the product is within a rounding of dividing each.
-    const Float4 inverse =
-        KeepWhere(length > Float4::Broadcast(Mathf::NormalizeEpsilon), Float4::Broadcast(1.0f) / length);
-    StorePacked3(sum.x * inverse, sum.y * inverse, sum.z * inverse, &out->x, 4);
+    const Float4 inverse = Float4::Broadcast(1.0f) / length;
+    Float4 oldX, oldY, oldZ;
+    LoadPacked3(&out->x, oldX, oldY, oldZ);
+    StorePacked3(Select(directed, sum.x * inverse, oldX), Select(directed, sum.y * inverse, oldY),
+                 Select(directed, sum.z * inverse, oldZ), &out->x, 4);
 }
 
 }  // namespace
@@ -206,10 +211,13 @@ void NormalStencil::Compute(const Vector3* positions, Vector3* normals, std::siz
             g = wholeEnd;
             continue;
         }
-        std::array<Vector3, GroupVertices> scratch;
-        pass(*this, positions, g, g + 1, scratch.data());
         const std::size_t from = std::max(firstVertex, g * GroupVertices),
                           to = std::min(endVertex, (g + 1) * GroupVertices);
+        // Holding the normals the range's lanes had, which a lane without a direction keeps.
+        std::array<Vector3, GroupVertices> scratch{};
+        std::copy(normals + from, normals + to,
+                  scratch.begin() + static_cast<std::ptrdiff_t>(from - g * GroupVertices));
+        pass(*this, positions, g, g + 1, scratch.data());
         std::copy(scratch.begin() + static_cast<std::ptrdiff_t>(from - g * GroupVertices),
                   scratch.begin() + static_cast<std::ptrdiff_t>(to - g * GroupVertices), normals + from);
         ++g;

@@ -106,8 +106,12 @@ ENGINE_AVX2_INLINE void StoreNormalized(const Lanes& sum, Vector3* out) {
                                          _mm256_mul_ps(sum.z, sum.z));
     const __m256 length = _mm256_sqrt_ps(squares);
     const __m256 directed = _mm256_cmp_ps(length, _mm256_set1_ps(Mathf::NormalizeEpsilon), _CMP_GT_OQ);
-    const __m256 inverse = _mm256_and_ps(directed, _mm256_div_ps(_mm256_set1_ps(1.0f), length));
-    const Lanes normal{_mm256_mul_ps(sum.x, inverse), _mm256_mul_ps(sum.y, inverse), _mm256_mul_ps(sum.z, inverse)};
+    const __m256 inverse = _mm256_div_ps(_mm256_set1_ps(1.0f), length);
+    // As the four-wide pass: a lane without a direction keeps its normal.
+    const Lanes old = LoadPacked(&out->x);
+    const Lanes normal{_mm256_blendv_ps(old.x, _mm256_mul_ps(sum.x, inverse), directed),
+                       _mm256_blendv_ps(old.y, _mm256_mul_ps(sum.y, inverse), directed),
+                       _mm256_blendv_ps(old.z, _mm256_mul_ps(sum.z, inverse), directed)};
     StoreHalf(normal, 0, &out[0].x);
     StoreHalf(normal, 1, &out[4].x);
 }

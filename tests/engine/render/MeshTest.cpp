@@ -91,6 +91,31 @@ TEST(Mesh, NormalsOfATriangleSoupMatchThePlainSum) {
     for (std::size_t i = 0; i < expected.size(); ++i) ExpectNear(mesh.Normals()[i], expected[i], 1e-6f);
 }
 
+// A squish can fold a vertex's fan flat or gather it into a point; the vertex then has no direction of its own and
+// keeps the one it had, whether the pass covers its group whole or cuts it.
+TEST(Mesh, AVertexWhoseFacesVanishKeepsTheNormalItHad) {
+    Mesh mesh = engine::SlimeMeshBuilder::Build({.columns = 9, .rows = 9, .depth = 0.3f});
+    const std::vector<Vector3> rest(mesh.Normals().begin(), mesh.Normals().end());
+    // Vertex 40 is the middle; 30 is off it, where the normal leans.
+    for (const std::size_t vertex : {std::size_t{40}, std::size_t{30}}) {
+        for (const auto& [first, end] :
+             std::vector<std::pair<std::size_t, std::size_t>>{{0, 81}, {vertex - 1, vertex + 1}}) {
+            Mesh squashed = engine::SlimeMeshBuilder::Build({.columns = 9, .rows = 9, .depth = 0.3f});
+            const auto positions = squashed.VerticesForWriting();
+            const Vector3 point = positions[vertex];
+            for (const std::size_t neighbour :
+                 {vertex - 10, vertex - 9, vertex - 8, vertex - 1, vertex + 1, vertex + 8, vertex + 9, vertex + 10})
+                positions[neighbour] = point;
+            squashed.StartNormalsPass();
+            squashed.RecalculateNormals(first, end);
+            squashed.FinishNormalsPass();
+            EXPECT_EQ(squashed.Normals()[vertex], rest[vertex])
+                << "vertex " << vertex << ", range " << first << " to " << end;
+            for (const Vector3& normal : squashed.Normals()) EXPECT_NEAR(normal.Magnitude(), 1.0f, 1e-5f);
+        }
+    }
+}
+
 TEST(Mesh, NormalsInRangesWriteOnlyTheirVerticesAndMatchTheWholePass) {
     Mesh mesh = engine::SlimeMeshBuilder::Build({.columns = 13, .rows = 7});
     std::mt19937 random(8);
