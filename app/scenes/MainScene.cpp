@@ -11,6 +11,7 @@
 #include "engine/audio/GrainSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -122,6 +123,9 @@ void BuildScreenFit(SceneContext& scene, engine::Canvas& canvas, const SlimeStag
 void BuildKeyboardFocus(SceneContext& scene, const engine::Canvas& canvas, PopupController& popups,
                         StoreScrollView& carousel) {
     UiKit& ui = scene.ui;
+    const engine::Vector3 size = stage.renderer->GetComponent<engine::MeshFilter>()->SharedMesh()->GetBounds().Size();
+    const engine::Vector3 scale = stage.renderer->GetTransform().LossyScale();
+    fit.slimeSize = {size.x * scale.x, size.y * scale.y};
     engine::GameObject& ring = ui.Element("FocusRing", scene.canvas, Placement::Fill());
     constexpr float Thickness = 8.0f;
     const Placement bars[] = {{{0, 1}, {1, 1}, {0.5f, 1}, {}, {0, Thickness}},

@@ -17,6 +17,10 @@ constexpr engine::Vector2 LandscapeReference{1920.0f, 1080.0f};
 // The phone's shape the slime was framed for, and the view's height there.
 constexpr float PhoneAspect = 9.0f / 16.0f;
 constexpr float PhoneFieldOfView = 40.0f;
+// In landscape the slime takes this much of the window's height, unless the room beside the column is too narrow,
+// where it takes this much of the room's width.
+constexpr float LandscapeHeightShare = 0.75f;
+constexpr float RoomShare = 0.94f;
 // Room kept between a card and the window's edges, in canvas units.
 constexpr float CardMargin = 30.0f;
 // No card shrinks below this: its smallest text (36 units) stays 12 pixels tall on a 640 x 360 window.
@@ -60,20 +64,26 @@ void ScreenFit::PlaceControls() const {
 
 void ScreenFit::FrameTheSlime(float aspect, float canvasWidth) const {
     if (!camera) return;
+    // The camera always sits straight in front of the slime, so its left and right (and top and bottom) look alike;
+    // the lens shift puts it where the layout wants it on the screen.
+    camera->GetTransform().SetPosition({slimePosition.x, slimePosition.y, slimePosition.z - cameraDistance});
     const float phoneHalfHeight = std::tan(PhoneFieldOfView * 0.5f * engine::Mathf::Deg2Rad);
+    float halfHeight = phoneHalfHeight;
     if (!landscape) {
         // Narrower than a phone: a taller view of the same width.
-        const float halfHeight = aspect < PhoneAspect ? phoneHalfHeight * PhoneAspect / aspect : phoneHalfHeight;
-        camera->fieldOfView = 2.0f * std::atan(halfHeight) * engine::Mathf::Rad2Deg;
-        camera->GetTransform().SetPosition({slimePosition.x, 0.0f, slimePosition.z - cameraDistance});
-        return;
+        if (aspect < PhoneAspect) halfHeight = phoneHalfHeight * PhoneAspect / aspect;
+        // Where the phone layout had it: above the middle by its height in the world.
+        camera->lensShift = {0.0f, slimePosition.y / (cameraDistance * halfHeight)};
+    } else {
+        // As large as the window's height allows, as long as it fits the room left of the column with a margin.
+        const float room = std::max(canvasWidth - ColumnWidth, 0.0f) / canvasWidth;
+        const float forHeight = slimeSize.y / (2.0f * cameraDistance * LandscapeHeightShare);
+        const float forWidth = slimeSize.x / (2.0f * cameraDistance * aspect * std::max(room, 0.05f) * RoomShare);
+        halfHeight = std::max(forHeight, forWidth);
+        // The middle of the room left of the column, level with the window's middle.
+        camera->lensShift = {room - 1.0f, 0.0f};
     }
-    camera->fieldOfView = PhoneFieldOfView;
-    // The slime sits in the middle of the room left of the column, level with the window's middle.
-    const float slimeAreaCentre = std::max(canvasWidth - ColumnWidth, 0.0f) * 0.5f / canvasWidth;
-    const float halfWidth = phoneHalfHeight * cameraDistance * aspect;
-    camera->GetTransform().SetPosition({slimePosition.x + (0.5f - slimeAreaCentre) * 2.0f * halfWidth, slimePosition.y,
-                                        slimePosition.z - cameraDistance});
+    camera->fieldOfView = 2.0f * std::atan(halfHeight) * engine::Mathf::Rad2Deg;
 }
 
 void ScreenFit::FitCards(engine::Vector2 canvasSize) const {

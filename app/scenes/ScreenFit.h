@@ -16,8 +16,9 @@ namespace squish {
 
 // Lays the main scene out for the window's shape whenever its size changes. A portrait window keeps the phone
 // layout (the slime between the top bar and the pickers), widening the camera's view on screens taller than
-// 9:16 so the slime keeps its width. A landscape window puts the slime on the left and the controls in a
-// column on the right. Popup cards shrink to fit a short window, never below what keeps their text readable.
+// 9:16 so the slime keeps its width. A landscape window puts the slime on the left, three quarters of the window's
+// height where the room allows, and the controls in a column on the right. The camera faces the slime head on
+// either way. Popup cards shrink to fit a short window, never below what keeps their text readable.
 class ScreenFit : public engine::Component {
 public:
     // The controls' column is this many canvas units wide in landscape; the slime gets the rest.
@@ -33,6 +34,8 @@ public:
     engine::Camera* camera = nullptr;
     // The slime the camera frames, at its place in the world.
     engine::Vector3 slimePosition;
+    // Its width and height at rest, in world units.
+    engine::Vector2 slimeSize{1.0f, 1.0f};
     float cameraDistance = 10.0f;
     engine::RectTransform* controls = nullptr;
     std::vector<Card> cards;

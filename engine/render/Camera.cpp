@@ -26,11 +26,16 @@ Matrix4x4 Camera::WorldToCameraMatrix() const {
 
 Matrix4x4 Camera::ProjectionMatrix() const {
     const float aspect = Aspect();
-    if (orthographic) {
-        return Matrix4x4::Ortho(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize,
-                                orthographicSize, nearClipPlane, farClipPlane);
+    Matrix4x4 projection = orthographic
+                               ? Matrix4x4::Ortho(-orthographicSize * aspect, orthographicSize * aspect,
+                                                  -orthographicSize, orthographicSize, nearClipPlane, farClipPlane)
+                               : Matrix4x4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
+    // The shift is added after the divide by w, so it goes in as that much of the w row.
+    for (int column = 0; column < 4; ++column) {
+        projection.At(0, column) += lensShift.x * projection.At(3, column);
+        projection.At(1, column) += lensShift.y * projection.At(3, column);
     }
-    return Matrix4x4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
+    return projection;
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
@@ -43,8 +48,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 
 Ray Camera::ScreenPointToRay(Vector3 screen) const {
     const int width = std::max(PixelWidth(), 1), height = std::max(PixelHeight(), 1);
-    const float ndcX = 2.0f * screen.x / static_cast<float>(width) - 1.0f;
-    const float ndcY = 2.0f * screen.y / static_cast<float>(height) - 1.0f;
+    const float ndcX = 2.0f * screen.x / static_cast<float>(width) - 1.0f - lensShift.x;
+    const float ndcY = 2.0f * screen.y / static_cast<float>(height) - 1.0f - lensShift.y;
     const Transform& transform = GetTransform();
     const Quaternion rotation = transform.Rotation();
     if (orthographic) {

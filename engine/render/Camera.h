@@ -5,6 +5,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Ray.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Subsystem.h"
@@ -23,6 +24,10 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    // Slides the picture across the screen without turning the camera, as a tilt-shift lens does: in halves of the
+    // view's width and height, so (1, 0) puts what the camera looks straight at on the right edge. A subject framed
+    // off the middle this way is still seen head on.
+    Vector2 lensShift;
     // The cameras marked main compete for Cameras::Main, first enabled first.
     bool isMain = true;
 

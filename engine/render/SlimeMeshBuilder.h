@@ -13,14 +13,15 @@ struct SlimeMeshSettings {
     float height = 2.0f;
     // How far the middle bulges out along -z; the outline stays at z = 0.
     float depth = 0.3f;
-    // 0 keeps the outline the bounds' rectangle, every outline vertex on a bounds edge; towards 1 the outline
-    // rounds into the inscribed ellipse, and then only the four outline vertices at the bounds' extremes lie on
-    // a bounds edge.
+    // 0 keeps the outline the bounds' rectangle, every outline vertex on a bounds edge; above 0 the outline is a
+    // superellipse, smooth all round, squarer towards 0 and the inscribed ellipse at 1, and only the outline
+    // vertices at the bounds' extremes lie on a bounds edge.
     float roundness = 0.0f;
 };
 
-// The slime's soft cushion: a grid flat in local x-y that bulges smoothly towards -z, where the camera looks
-// from, with front faces (and normals) towards -z and texture coordinates spanning its bounds.
+// The slime's body: a grid in local x-y whose rings follow the outline, domed smoothly towards -z, where the camera
+// looks from, with front faces (and normals) towards -z and texture coordinates spanning its bounds. With odd counts
+// of columns and rows the mesh, its triangles and normals included, is its own mirror image across both axes.
 class SlimeMeshBuilder {
 public:
     static Mesh Build(const SlimeMeshSettings& settings = {});

@@ -26,14 +26,28 @@ protected:
 };
 
 TEST_P(CameraTest, TheRayThroughAPointsScreenPositionPassesThroughIt) {
-    for (const Vector3 world : {Vector3{0, 0, 0}, Vector3{-3, 4, 5}, Vector3{2, -1, 20}}) {
-        const Vector3 screen = camera->WorldToScreenPoint(world);
-        const engine::Ray ray = camera->ScreenPointToRay(screen);
-        const float along = Vector3::Dot(world - ray.origin, ray.direction);
-        EXPECT_LT(Vector3::Distance(ray.GetPoint(along), world), 1e-3f);
-        EXPECT_NEAR(screen.z, Vector3::Dot(world - camera->GetTransform().Position(), camera->GetTransform().Forward()),
-                    1e-3f);
+    for (const engine::Vector2 shift : {engine::Vector2{}, engine::Vector2{0.4f, -0.3f}}) {
+        camera->lensShift = shift;
+        for (const Vector3 world : {Vector3{0, 0, 0}, Vector3{-3, 4, 5}, Vector3{2, -1, 20}}) {
+            const Vector3 screen = camera->WorldToScreenPoint(world);
+            const engine::Ray ray = camera->ScreenPointToRay(screen);
+            const float along = Vector3::Dot(world - ray.origin, ray.direction);
+            EXPECT_LT(Vector3::Distance(ray.GetPoint(along), world), 1e-3f);
+            EXPECT_NEAR(screen.z,
+                        Vector3::Dot(world - camera->GetTransform().Position(), camera->GetTransform().Forward()),
+                        1e-3f);
+        }
     }
+}
+
+// A shifted lens moves what is straight ahead across the screen; the view keeps its direction.
+TEST_P(CameraTest, ALensShiftSlidesThePictureByHalvesOfTheView) {
+    camera->lensShift = {0.5f, -0.25f};
+    const Vector3 ahead = camera->GetTransform().Position() + camera->GetTransform().Forward() * 7.0f;
+    const Vector3 screen = camera->WorldToScreenPoint(ahead);
+    EXPECT_NEAR(screen.x, 800.0f * 0.75f, 1e-2f);
+    EXPECT_NEAR(screen.y, 1200.0f * 0.375f, 1e-2f);
+    EXPECT_LT(Vector3::Distance(camera->ScreenPointToRay(screen).direction, camera->GetTransform().Forward()), 1e-5f);
 }
 
 TEST_P(CameraTest, TheScreenCentreLooksAlongForwardFromTheNearPlane) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <thread>
@@ -219,6 +220,45 @@ TEST(SlimeMeshBuilder, FullRoundnessPutsTheOutlineOnTheEllipse) {
         if (i % 11 != 0 && i % 11 != 10 && i / 11 != 0 && i / 11 != 10) continue;
         const Vector3 p = mesh.Vertices()[static_cast<std::size_t>(i)];
         EXPECT_NEAR(p.x * p.x / 4 + p.y * p.y, 1.0f, 1e-5f) << "vertex " << i;
+    }
+}
+
+// The shipped slime's shape: its outline turns smoothly all the way round, with no kink where a side becomes a
+// corner, and its vertices and normals are mirror images across both axes, so it shades alike left and right.
+TEST(SlimeMeshBuilder, ARoundedOutlineIsSmoothAndTheMeshIsSymmetricAcrossBothAxes) {
+    constexpr int side = 25;
+    const Mesh mesh = engine::SlimeMeshBuilder::Build(
+        {.columns = side, .rows = side, .width = 2, .height = 2, .depth = 0.35f, .roundness = 0.85f});
+    // The outline in order round the grid's border.
+    std::vector<Vector3> outline;
+    for (int c = 0; c < side - 1; ++c) outline.push_back(mesh.Vertices()[static_cast<std::size_t>(c)]);
+    for (int r = 0; r < side - 1; ++r)
+        outline.push_back(mesh.Vertices()[static_cast<std::size_t>(r * side + side - 1)]);
+    for (int c = side - 1; c > 0; --c)
+        outline.push_back(mesh.Vertices()[static_cast<std::size_t>((side - 1) * side + c)]);
+    for (int r = side - 1; r > 0; --r) outline.push_back(mesh.Vertices()[static_cast<std::size_t>(r * side)]);
+    float sharpest = 0.0f;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const Vector3 a = outline[i], b = outline[(i + 1) % outline.size()], c = outline[(i + 2) % outline.size()];
+        const float turn = std::acos(std::clamp(Vector3::Dot((b - a).Normalized(), (c - b).Normalized()), -1.0f, 1.0f));
+        sharpest = std::max(sharpest, turn);
+        EXPECT_EQ(b.z, 0.0f);
+    }
+    // Round the whole turn (2 pi over 96 steps is 0.065 a step on a circle) no step turns much more than its share.
+    EXPECT_LT(sharpest, 0.2f) << "a kink in the outline";
+    for (int r = 0; r < side; ++r) {
+        for (int c = 0; c < side; ++c) {
+            const auto at = [&](int row, int column) { return static_cast<std::size_t>(row * side + column); };
+            const Vector3 p = mesh.Vertices()[at(r, c)], n = mesh.Normals()[at(r, c)];
+            const Vector3 mirroredX = mesh.Vertices()[at(r, side - 1 - c)],
+                          normalX = mesh.Normals()[at(r, side - 1 - c)];
+            const Vector3 mirroredY = mesh.Vertices()[at(side - 1 - r, c)],
+                          normalY = mesh.Normals()[at(side - 1 - r, c)];
+            ExpectNear(mirroredX, {-p.x, p.y, p.z}, 1e-6f);
+            ExpectNear(mirroredY, {p.x, -p.y, p.z}, 1e-6f);
+            ExpectNear(normalX, {-n.x, n.y, n.z}, 1e-5f);
+            ExpectNear(normalY, {n.x, -n.y, n.z}, 1e-5f);
+        }
     }
 }
 
