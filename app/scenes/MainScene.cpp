@@ -7,11 +7,12 @@
 #include "app/scenes/ScreenFit.h"
 #include "app/scenes/SettingsScreen.h"
 #include "app/scenes/SlimeStage.h"
+#include "app/scenes/ToastPlacement.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/GrainSource.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -95,13 +96,22 @@ void BuildProgress(SceneContext& scene, const MainScreen& main, SoundManager& so
     provider.ProgressSystem = &progress;
 }
 
-ToastMessage& BuildToast(SceneContext& scene) {
+// A pill of the text's colour, opaque so nothing shows through the message; where it sits is ToastPlacement's.
+ToastMessage& BuildToast(SceneContext& scene, PopupController& popups, const MainScreen& main,
+                         std::initializer_list<const PopupPanel*> carded) {
     UiKit& ui = scene.ui;
-    engine::Image& plate = ui.Panel("Toast", scene.canvas, Placement::At({0.5f, 0}, {0, 700}, {860, 120}),
-                                    {0.25f, 0.14f, 0.30f, 0.85f}, "Sprites/button.png");
+    engine::Image& plate = ui.Shape("Toast", scene.canvas, Placement::At({0.5f, 0}, {0, 700}, {860, 110}),
+                                    ui.Colors().text, UiKit::Round, 24.0f);
     plate.raycastTarget = false;
     auto& toast = plate.GetGameObject().AddComponent<ToastMessage>();
     toast.textMessage = &ui.Label("Toast text", plate.GetTransform(), Placement::Fill(), "", 44, ui.Colors().lightText);
+    toast.fadedGraphics = {&plate};
+    auto& placement = plate.GetGameObject().AddComponent<ToastPlacement>();
+    placement.toast = &ui.RectOf(plate.GetGameObject());
+    placement.popups = &popups;
+    for (const PopupPanel* panel : carded)
+        placement.cards.emplace_back(panel->data.popupTitle, &ui.RectOf(panel->card->GetGameObject()));
+    for (engine::GameObject* button : main.highlightedButtons) placement.mainControls.push_back(&ui.RectOf(*button));
     plate.GetGameObject().SetActive(false);
     return toast;
 }
@@ -113,6 +123,9 @@ void BuildScreenFit(SceneContext& scene, engine::Canvas& canvas, const SlimeStag
     fit.camera = stage.camera;
     fit.slimePosition = stage.renderer->GetTransform().Position();
     fit.cameraDistance = fit.slimePosition.z - stage.camera->GetTransform().Position().z;
+    const engine::Vector3 size = stage.renderer->GetComponent<engine::MeshFilter>()->SharedMesh()->GetBounds().Size();
+    const engine::Vector3 scale = stage.renderer->GetTransform().LossyScale();
+    fit.slimeSize = {size.x * scale.x, size.y * scale.y};
     fit.controls = main.controls;
     for (const PopupPanel* panel : centred)
         fit.cards.push_back({&scene.ui.RectOf(panel->card->GetGameObject()), false});
@@ -123,9 +136,6 @@ void BuildScreenFit(SceneContext& scene, engine::Canvas& canvas, const SlimeStag
 void BuildKeyboardFocus(SceneContext& scene, const engine::Canvas& canvas, PopupController& popups,
                         StoreScrollView& carousel) {
     UiKit& ui = scene.ui;
-    const engine::Vector3 size = stage.renderer->GetComponent<engine::MeshFilter>()->SharedMesh()->GetBounds().Size();
-    const engine::Vector3 scale = stage.renderer->GetTransform().LossyScale();
-    fit.slimeSize = {size.x * scale.x, size.y * scale.y};
     engine::GameObject& ring = ui.Element("FocusRing", scene.canvas, Placement::Fill());
     constexpr float Thickness = 8.0f;
     const Placement bars[] = {{{0, 1}, {1, 1}, {0.5f, 1}, {}, {0, Thickness}},
@@ -228,7 +238,8 @@ void MainScene::Build(engine::World& world) {
     flow.privacyPolicyUrl = tuning.privacyPolicyUrl;
     flow.termsAndConditionsUrl = tuning.termsAndConditionsUrl;
     flow.soundManager = &sounds;
-    flow.toast = &BuildToast(scene);
+    flow.toast =
+        &BuildToast(scene, popups, main, {&settings.panel, &pickers.showcase, &policy, &rate, &pickers.userSlime});
     flow.analyticsController = &analytics;
     flow.animatorSwitchers = BuildSwitchers(scene, main);
     motion.animatorSwitchers = flow.animatorSwitchers;

@@ -34,7 +34,8 @@ struct Placement {
 class UiKit {
 public:
     struct Palette {
-        engine::Color panel{1.0f, 0.97f, 0.99f, 0.97f};
+        // Opaque: nothing beneath a card (buttons, the slime's pattern) ghosts through its text.
+        engine::Color panel{1.0f, 0.97f, 0.99f, 1.0f};
         engine::Color shade{0.18f, 0.10f, 0.22f, 0.45f};
         // Deep enough that white captions on buttons of these colours keep a contrast of 4.5:1.
         engine::Color primary{0.82f, 0.20f, 0.46f, 1.0f};

@@ -30,6 +30,8 @@ TEST(UiKit, ButtonCaptionsKeepAContrastOfFourAndAHalfToOne) {
     for (const engine::Color face : {palette.primary, palette.secondary})
         EXPECT_GE(Contrast(palette.lightText, face), 4.5f) << face.r << " " << face.g << " " << face.b;
     EXPECT_GE(Contrast(palette.text, palette.panel), 4.5f) << "labels on the cards";
+    EXPECT_GE(Contrast(palette.lightText, palette.text), 4.5f) << "the toast's message on its plate";
+    EXPECT_EQ(palette.panel.a, 1.0f) << "nothing shows through a card";
 }
 
 // A kit button in the middle of a canvas, with the click feedback counted before the operation.

@@ -24,10 +24,17 @@ TEST(ToastMessage, HidesThreeSecondsAfterTheLatestMessage) {
     });
     toast->ShowMessage("first");
     EXPECT_TRUE(toast->GetGameObject().ActiveSelf());
-    test.StepSeconds(2.0f);
+    EXPECT_EQ(text->Tint().a, 0.0f) << "fades in from nothing";
+    test.StepSeconds(0.1f);
+    EXPECT_NEAR(text->Tint().a, 0.4f, 0.01f);
+    test.StepSeconds(1.9f);
+    EXPECT_EQ(text->Tint().a, 1.0f);
     toast->ShowMessage("second");
     EXPECT_EQ(text->GetText(), "second");
-    test.StepSeconds(2.9f);
+    EXPECT_EQ(text->Tint().a, 1.0f) << "a new message over a shown one doesn't blink";
+    test.StepSeconds(2.8f);
+    EXPECT_NEAR(text->Tint().a, 0.8f, 0.01f) << "fading out over its last moments";
+    test.StepSeconds(0.1f);
     EXPECT_TRUE(toast->GetGameObject().ActiveSelf());  // the first message's timer was cancelled
     test.StepSeconds(0.2f);
     EXPECT_FALSE(toast->GetGameObject().ActiveSelf());
