@@ -9,6 +9,7 @@
 namespace {
 
 using nlohmann::json;
+using squish::testing::ShippedSlimes;
 using squish::testing::SquishRun;
 
 // Equal up to float noise; names the path of the first difference.
@@ -72,7 +73,7 @@ TEST(RecordReplay, AReplayOfARecordedSessionOnAFreshDataDirReachesTheSameState) 
     SquishRun replayed;
     ASSERT_EQ(replayed.Run(file, {"--seconds", "60"}), 0) << replayed.Output();
     const json state = recorded.State();
-    EXPECT_EQ(state["catalogue"].size(), 13u) << "the session made a slime";
+    EXPECT_EQ(state["catalogue"].size(), ShippedSlimes().size() + 1) << "the session made a slime";
     EXPECT_EQ(state["sound"]["enabled"], false);
     ExpectSameState(WithoutUserSlimeIds(state), WithoutUserSlimeIds(replayed.State()));
 }

@@ -197,7 +197,8 @@ TEST(Keyboard, TabWalksTheTopPopupInReadingOrderAndEnterOrSpaceTapsTheFocusedCon
     EXPECT_EQ(state["sound"]["enabled"], false) << "Space on the sound switch";
     EXPECT_EQ(state["popups"], json({"Slime"})) << "Enter on close";
     EXPECT_EQ(state["focus"], "ShowSettings:true");
-    EXPECT_EQ(state["carousel"]["selectedIndex"], 11);
+    EXPECT_EQ(state["carousel"]["selectedIndex"], ShippedSlimes().size() - 1)
+        << "Left from the first wraps to the last";
     EXPECT_NEAR(state["carousel"]["position"].get<double>(), -1.0, 1e-3);
 }
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/Game.h"
 #include "app/data/DesignerFile.h"
@@ -39,8 +41,9 @@ TEST(DesignerData, ShippedFilesReadAndHangTogether) {
             << slime.id << ": no name \"" << slime.localizationKey << "\" in Localization/eng.json";
         EXPECT_GT(slime.slime.maxDistanceBetweenVertexes, 0.0f) << slime.id << ": the radius is a divisor";
         EXPECT_GT(slime.slime.springForce, 0.0f) << slime.id;
-        for (const std::string& file : {slime.icon, slime.sound, slime.material.texture})
-            EXPECT_TRUE(assets.ReadText(file).Ok()) << slime.id << ": " << file;
+        std::vector<std::string> files{slime.icon, slime.sound, slime.material.texture};
+        files.insert(files.end(), slime.grains.begin(), slime.grains.end());
+        for (const std::string& file : files) EXPECT_TRUE(assets.ReadText(file).Ok()) << slime.id << ": " << file;
         defaultFound = defaultFound || slime.id == scene.defaultSlimeId;
     }
     EXPECT_TRUE(defaultFound) << "the default slime " << scene.defaultSlimeId << " is not in the catalogue";
