@@ -104,36 +104,42 @@ const std::map<std::string_view, bool LaunchOptions::*>& Flags() {
     return flags;
 }
 
+// Applies the option at arguments[i], moving i past its value when that is the next argument; returns the
+// error, empty when there is none.
+std::string ApplyOption(std::span<const std::string_view> arguments, std::size_t& i, LaunchOptions& options) {
+    // "--name=value" as GNU tools take it: the value is all that follows the first '=', even an empty one or
+    // one that starts with "--".
+    const std::string_view argument = arguments[i];
+    const std::size_t equals = argument.starts_with("--") ? argument.find('=') : std::string_view::npos;
+    const bool valueAttached = equals != std::string_view::npos;
+    const std::string name(argument.substr(0, equals));
+    if (const auto flag = Flags().find(name); flag != Flags().end()) {
+        if (valueAttached) return name + " takes no value";
+        options.*(flag->second) = true;
+        return {};
+    }
+    const auto parser = OptionsWithValue().find(name);
+    if (parser == OptionsWithValue().end()) return "unknown option '" + name + "'";
+    if (valueAttached) return parser->second(argument.substr(equals + 1), options);
+    // An option where its value should be means the value was left out; taking it as the value would also
+    // lose the option.
+    if (i + 1 >= arguments.size()) return name + " needs a value";
+    if (arguments[i + 1].starts_with("--"))
+        return name + " needs a value, not the option " + std::string(arguments[i + 1]);
+    return parser->second(arguments[++i], options);
+}
+
 }  // namespace
 
 CommandLine::Result CommandLine::Parse(std::span<const std::string_view> arguments) {
     Result result;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (const auto flag = Flags().find(argument); flag != Flags().end()) {
-            result.options.*(flag->second) = true;
-            continue;
-        }
-        const auto parser = OptionsWithValue().find(argument);
-        if (parser == OptionsWithValue().end()) {
-            result.error = "unknown option '" + std::string(argument) + "'";
-            return result;
-        }
-        // An option where its value should be means the value was left out; taking it as the value would
-        // also lose the option.
-        if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--")) {
-            result.error = std::string(argument) + " needs a value";
-            if (i + 1 < arguments.size()) result.error += ", not the option " + std::string(arguments[i + 1]);
-            return result;
-        }
-        result.error = parser->second(arguments[++i], result.options);
-        if (!result.Ok()) return result;
-    }
+    for (std::size_t i = 0; i < arguments.size() && result.Ok(); ++i)
+        result.error = ApplyOption(arguments, i, result.options);
     return result;
 }
 
 std::string CommandLine::Usage() {
-    return "usage: squish [options]\n"
+    return "usage: squish [options]   (a value follows its option, or is attached with '=': --fps=30)\n"
            "  --data-dir DIR             preferences and service outputs (default $XDG_DATA_HOME/squish)\n"
            "  --assets DIR               the assets folder (default: beside the program)\n"
            "  --headless                 no window; frames run as fast as possible at a fixed frame time\n"

@@ -23,7 +23,7 @@ std::string DefaultAssetsDir() {
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
     if (error) return "assets";
     for (const fs::path& candidate :
-         {program.parent_path() / "assets", program.parent_path() / ".." / "share" / "squish" / "assets"})
+         {program.parent_path() / "assets", program.parent_path() / ".." / "share" / "games" / "squish" / "assets"})
         if (fs::is_directory(candidate, error)) return candidate.lexically_normal().string();
     return (program.parent_path() / "assets").string();
 }

@@ -20,7 +20,8 @@ inline constexpr const char* NoDataDirMessage = "no data dir: set --data-dir, XD
 std::string DataDirOf(const LaunchOptions& options);
 
 // Resolves --data-dir (default $XDG_DATA_HOME/squish, else ~/.local/share/squish), creating it when missing,
-// and --assets (default: the assets folder beside the program).
+// and --assets (default: the assets folder beside the program, as in the build tree, or the installed one,
+// PREFIX/share/games/squish/assets from PREFIX/games/squish).
 RunDirectories ResolveRunDirectories(const LaunchOptions& options);
 
 }  // namespace squish

@@ -6,6 +6,18 @@ add_library(squish_options INTERFACE)
 target_compile_options(squish_options INTERFACE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
   $<$<BOOL:${SQUISH_WERROR}>:-Werror>)
 
+# The hardening Debian builds its packages with: a checked libc where the size is known, stack protectors and
+# read-only relocations bound at start. Not under the sanitizers, whose own checks these would get in the
+# way of, and not in the web build, where there is no libc of that kind nor an ELF loader. -O0 has no
+# _FORTIFY_SOURCE.
+if(NOT SQUISH_SANITIZE AND NOT EMSCRIPTEN)
+  include(CheckCXXCompilerFlag)
+  check_cxx_compiler_flag(-fcf-protection SQUISH_HAS_CF_PROTECTION)
+  target_compile_options(squish_options INTERFACE -fstack-protector-strong -fstack-clash-protection
+    $<$<BOOL:${SQUISH_HAS_CF_PROTECTION}>:-fcf-protection> $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
+  target_link_options(squish_options INTERFACE -Wl,-z,relro -Wl,-z,now)
+endif()
+
 if(SQUISH_SANITIZE)
   target_compile_options(squish_options INTERFACE -fsanitize=${SQUISH_SANITIZE} -fno-omit-frame-pointer
     -fno-sanitize-recover=all)

@@ -15,7 +15,7 @@ declare -A groups=(
   # git lists the files the format and include checks read.
   [test]="clang libclang-rt-14-dev clang-format libgtest-dev libbenchmark-dev
           desktop-file-utils appstream git"
-  [package]="dpkg-dev file"
+  [package]="dpkg-dev file lintian bash-completion"
   # With what the native font baker needs, which the web build runs first (scripts/bake-glyphs.sh), and a virtual
   # X screen for the native drawn frame the page's frame time is set against.
   [web]="emscripten nodejs npm chromium cmake ninja-build g++ libfreetype-dev zlib1g-dev nlohmann-json3-dev

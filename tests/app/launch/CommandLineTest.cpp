@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,12 +93,75 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheOption) {
         {{"--now", "2026-02-30T10:00:00"}, "--now"},
         {{"--now", "2026-12-22 23:59:00"}, "--now"},
         {{"--analytics-sdk-status", "maybe"}, "--analytics-sdk-status"},
+        {{"--bogus=3"}, "unknown option '--bogus'"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--data-dir="}, "--data-dir needs a name"},
+        {{"--fps=0"}, "--fps"},
     };
     for (const Case& c : cases) {
         const auto result = Parse(c.arguments);
         EXPECT_FALSE(result.Ok()) << c.fragment;
         EXPECT_NE(result.error.find(c.fragment), std::string::npos) << result.error;
     }
+}
+
+// A value may follow its option after '=', as GNU tools take it; everything after the first '=' is the value.
+TEST(CommandLine, ReadsAValueAttachedWithAnEqualsSign) {
+    const auto result = Parse({"--fps=30", "--script=a=b.json", "--dump-state=--out.json", "--headless", "--width",
+                               "540", "--now=2026-12-22T23:59:00"});
+    ASSERT_TRUE(result.Ok()) << result.error;
+    EXPECT_EQ(result.options.fps, 30);
+    EXPECT_EQ(result.options.scriptFile, "a=b.json");
+    EXPECT_EQ(result.options.dumpStateFile, "--out.json") << "an attached value is never taken for an option";
+    EXPECT_TRUE(result.options.headless);
+    EXPECT_EQ(result.options.width, 540);
+    EXPECT_EQ(result.options.now, "2026-12-22T23:59:00");
+}
+
+std::string ReadPackagingFile(const std::string& name) {
+    std::ifstream in(std::string(SQUISH_PACKAGING_DIR) + "/" + name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::set<std::string> LongOptionsIn(const std::string& text) {
+    static const std::regex option("--[a-z][a-z-]*");
+    std::set<std::string> options;
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), option); match != std::sregex_iterator(); ++match)
+        options.insert(match->str());
+    return options;
+}
+
+// The man page's options section, its roff escapes for '-' read as the dashes they print.
+std::string ManPageOptions() {
+    std::string page = ReadPackagingFile("squish.6");
+    const std::size_t begin = page.find(".SH OPTIONS");
+    const std::size_t end = page.find(".SH", begin + 1);
+    EXPECT_NE(begin, std::string::npos) << "squish.6 has no OPTIONS section";
+    page = page.substr(begin, end - begin);
+    return std::regex_replace(page, std::regex(R"(\\-)"), "-");
+}
+
+// The words the completion offers where an option is typed (its value cases name options too).
+std::string CompletionOptions() {
+    const std::string script = ReadPackagingFile("squish.bash-completion");
+    std::smatch list;
+    EXPECT_TRUE(std::regex_search(script, list, std::regex("local options='([^']*)'")))
+        << "squish.bash-completion has no list of options";
+    return list[1];
+}
+
+// What --help names is what the program takes, and the man page and the shell completion name the same.
+TEST(CommandLine, TheHelpTheManPageAndTheCompletionNameTheSameOptions) {
+    const std::set<std::string> help = LongOptionsIn(CommandLine::Usage());
+    ASSERT_GT(help.size(), 10u);
+    for (const std::string& option : help) {
+        const std::vector<std::string_view> alone{option};
+        EXPECT_EQ(CommandLine::Parse(alone).error.find("unknown option"), std::string::npos) << option;
+    }
+    EXPECT_EQ(LongOptionsIn(ManPageOptions()), help) << "packaging/squish.6";
+    EXPECT_EQ(LongOptionsIn(CompletionOptions()), help) << "packaging/squish.bash-completion";
 }
 
 }  // namespace
