@@ -17,9 +17,10 @@ declare -A groups=(
           desktop-file-utils appstream git"
   [package]="dpkg-dev file lintian bash-completion"
   # With what the native font baker needs, which the web build runs first (scripts/bake-glyphs.sh), and a virtual
-  # X screen for the native drawn frame the page's frame time is set against.
+  # X screen for the native drawn frame the page's frame time is set against; brotli and gzip write the page's
+  # compressed siblings.
   [web]="emscripten nodejs npm chromium cmake ninja-build g++ libfreetype-dev zlib1g-dev nlohmann-json3-dev
-         fonts-dejavu-core xvfb xauth"
+         fonts-dejavu-core xvfb xauth brotli gzip"
   [clip]="ffmpeg"
 )
 

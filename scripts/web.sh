@@ -4,8 +4,10 @@
 #   scripts/web.sh            installs what is missing, builds into build/web/, serves it until Ctrl+C
 #   scripts/web.sh --build    installs what is missing and builds, without serving
 #
-# build/web/ holds the page (index.html, its icons, squish.js, squish.wasm, squish.data), copied from the web preset's
-# build folder (build/emscripten), which the web-unit stage of scripts/test.sh builds too: one web build.
+# build/web/ holds the page (index.html, its manifest, icons and service worker, squish.js, squish.wasm, squish.data,
+# and the brotli and gzip siblings of those that compress), copied from the web preset's build folder
+# (build/emscripten), which the web-unit stage of scripts/test.sh builds too: one web build. The server
+# (scripts/serve-web.js) sends a browser the compressed sibling it takes, with its Content-Encoding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,12 +28,13 @@ if [[ ! -f node_modules/.package-lock.json || package-lock.json -nt node_modules
 fi
 scripts/bake-glyphs.sh
 cmake --preset web >/dev/null
-cmake --build --preset web -j "${JOBS:-$(nproc)}" --target squish
+cmake --build --preset web -j "${JOBS:-$(nproc)}" --target squish_site
 
 rm -rf "$out"
 mkdir -p "$out"
-cp build/emscripten/app/{index.html,squish-32.png,squish-256.png,squish.js,squish.wasm,squish.data} "$out"/
+page=build/emscripten/app
+cp "$page"/{index.html,manifest.webmanifest,service-worker.js,squish.js,squish.wasm,squish.data} "$page"/*.png "$out"/
+cp "$page"/*.br "$page"/*.gz "$out"/
 echo "web: the page is in $out/ ($(du -sh "$out" | cut -f1))"
 ((serve)) || exit 0
-echo "web: serving http://127.0.0.1:$port/ (Ctrl+C stops)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out"
+exec node scripts/serve-web.js "$out" "$port"

@@ -12,7 +12,7 @@ mergeInto(LibraryManager.library, {
     try {
       bytes = FS.readFile(UTF8ToString(path));
     } catch (error) {
-      err('squish: ' + UTF8ToString(path) + ' could not be read for download (' + error + ')');
+      Module['notice'](UTF8ToString(path) + ' could not be read for download (' + error + ')');
       return;
     }
     var address = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));

@@ -12,11 +12,11 @@ mergeInto(LibraryManager.library, {
         return;
       }
       squishStorage.syncing = true;
-      var started = squishJournal.startSync();
+      var started = squishJournal.startSync(Module['dataDir']);
       FS.syncfs(false, function (error) {
         squishStorage.syncing = false;
         if (!error) squishJournal.synced(started);
-        if (error) err('squish: the data dir could not be saved to the browser\'s storage (' + error + ')');
+        if (error) Module['notice']('Progress could not be saved in the browser (' + error + ')');
         if (squishStorage.again) {
           squishStorage.again = false;
           squishStorage.sync();
@@ -30,7 +30,8 @@ mergeInto(LibraryManager.library, {
     squishStorage.sync();
   },
 
-  // Calls callback(userData) when the page is hidden (visibilitychange) or goes (pagehide), then writes the data
+  // Calls callback(userData) when the page is hidden (visibilitychange), frozen to save the phone's power (freeze:
+  // it may be thrown away without another event) or goes (pagehide), then writes the data
   // dir out: at once to the quick copy (journal.pre.js), which a page that goes now keeps, and to IndexedDB.
   // The callback runs here, whichever of the page's listeners the browser calls first, so that the copy holds
   // what it saves. A null callback stops watching.
@@ -38,6 +39,7 @@ mergeInto(LibraryManager.library, {
   squish_storage_on_page_hide: function (callback, userData) {
     if (squishStorage.pageHide) {
       window.removeEventListener('pagehide', squishStorage.pageHide);
+      document.removeEventListener('freeze', squishStorage.pageHide);
       document.removeEventListener('visibilitychange', squishStorage.hidden);
       squishStorage.pageHide = null;
     }
@@ -52,6 +54,7 @@ mergeInto(LibraryManager.library, {
       if (document.visibilityState === 'hidden') squishStorage.pageHide();
     };
     window.addEventListener('pagehide', squishStorage.pageHide);
+    document.addEventListener('freeze', squishStorage.pageHide);
     document.addEventListener('visibilitychange', squishStorage.hidden);
   },
 });

@@ -7,15 +7,27 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
   var dataDir = '/home/web_user/.local/share/squish';
   Module['dataDir'] = dataDir;
   FS.mkdirTree(dataDir);
+  var inMemory = function (why) {
+    // Nothing is written back after a failed load, so that a store the browser couldn't hand over this time is
+    // not replaced by this run's fresh one.
+    Module['dataDirLoaded'] = false;
+    Module['notice']('Progress won\'t be kept: ' + why + '.');
+  };
+  // A privacy setting or an embedded web view may give the page no IndexedDB, or one that throws as it is
+  // opened: the toy runs from memory then.
+  if (!squishStorageAvailable()) {
+    inMemory('this browser keeps no data for the page');
+    return;
+  }
   FS.mount(IDBFS, {}, dataDir);
   addRunDependency('squish-data-dir');
   squishJournal.syncedSince = Date.now();
   FS.syncfs(true, function (error) {
-    // Nothing is written back after a failed load, so that a store the browser couldn't hand over this time is
-    // not replaced by this run's fresh one.
-    Module['dataDirLoaded'] = !error;
-    if (!error) squishJournal.restore(dataDir);
-    if (error) err('squish: the saved data could not be loaded from the browser\'s storage (' + error + '); this run starts afresh and saves nothing');
+    if (error) inMemory('the saved data could not be read (' + error + ')');
+    else {
+      Module['dataDirLoaded'] = true;
+      squishJournal.restore(dataDir);
+    }
     removeRunDependency('squish-data-dir');
   });
   // Asked once: without it the browser may clear the store when it runs short of space.
@@ -26,3 +38,12 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     });
   }
 });
+
+// Whether IndexedDB is there to be used (reading it may throw where a browser forbids storage).
+function squishStorageAvailable() {
+  try {
+    return typeof indexedDB === 'object' && indexedDB !== null && typeof indexedDB.open === 'function';
+  } catch (error) {
+    return false;
+  }
+}

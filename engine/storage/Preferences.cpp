@@ -255,9 +255,13 @@ bool Preferences::Connect(const std::string& location, Fault& fault) {
     // WAL appends each commit to the log and never rewrites the database in place during a save, so a kill
     // at any moment leaves either the old or the new value; FULL syncs the log at every commit, so a save
     // that returned survives a power cut as well. Saves are rare (flags, level changes), the sync is cheap.
+    // The log is folded into the file every few dozen pages and cut back to a small size after, not left to grow
+    // to megabytes: a page writes the whole log into the browser's storage at every save.
     code = sqlite3_exec(db,
                         "PRAGMA journal_mode=WAL;"
                         "PRAGMA synchronous=FULL;"
+                        "PRAGMA wal_autocheckpoint=32;"
+                        "PRAGMA journal_size_limit=131072;"
                         "CREATE TABLE IF NOT EXISTS preferences ("
                         "  key TEXT PRIMARY KEY NOT NULL,"
                         "  kind TEXT NOT NULL,"

@@ -16,7 +16,13 @@ class ProgressView;
 // run ends (the component going away with its scene).
 class ProgressSystem : public engine::Component, public IProgressSystem<ProgressView> {
 public:
+#ifdef __EMSCRIPTEN__
+    // A page may be closed with no event the program hears in time to save, and a save there is one small write
+    // to the browser's storage: at most a second of squishing is lost.
+    static constexpr float SaveInterval = 1.0f;
+#else
     static constexpr float SaveInterval = 5.0f;
+#endif
 
     ProgressSystemConfig config;
     // The object that carries the IProgressView.

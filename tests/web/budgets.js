@@ -1,6 +1,6 @@
 'use strict';
-// The page's budgets, each against a reference measured in the same run: what a phone downloads (gzip of
-// every file the page loads; goal under 2 MB), how long the first frame takes against the native program's
+// The page's budgets, each against a reference measured in the same run: what a phone downloads (every file the
+// page loads, as served; goal under 2 MB), how long the first frame takes against the native program's
 // headless start, and how long a frame takes at 390x844 at pixel ratio 3 against a native frame at the same
 // pixel size, headless and, where a virtual X screen can be had, windowed and drawn. The machine is shared and noisy: these are printed, never a verdict.
 const { execFileSync } = require('child_process');
@@ -39,16 +39,21 @@ async function firstFrameMilliseconds(browser, server, phone) {
   }
 }
 
+// Each file the page loaded: its size raw, as the server sent it (its brotli sibling to a browser that takes it),
+// and gzipped here, for a server that only compresses on the fly.
 function downloadLines(served, siteRoot) {
-  const files = [...served].map((file) => {
+  const files = [...served].map(([file, sent]) => {
     const bytes = fs.readFileSync(file);
     const gzipped = zlib.gzipSync(bytes, { level: 9 }).length;
-    return { name: path.relative(siteRoot, file), size: bytes.length, gzipped };
+    return { name: path.relative(siteRoot, file), size: bytes.length, sent: fs.statSync(sent).size, gzipped,
+      how: path.extname(sent) === '.br' ? 'brotli' : path.extname(sent) === '.gz' ? 'gzip' : 'raw' };
   });
-  files.sort((a, b) => b.gzipped - a.gzipped);
-  const total = files.reduce((sum, f) => sum + f.gzipped, 0);
-  const lines = [`download: ${kilobytes(total)} gzipped (goal under 2048 KB), ${files.length} files:`];
-  for (const f of files) lines.push(`  ${f.name}: ${kilobytes(f.gzipped)} gzipped, ${kilobytes(f.size)} as served`);
+  files.sort((a, b) => b.sent - a.sent);
+  const total = (field) => files.reduce((sum, f) => sum + f[field], 0);
+  const lines = [`download: ${kilobytes(total('sent'))} as served (goal under 2048 KB), ${kilobytes(total('size'))} raw, ` +
+                 `${kilobytes(total('gzipped'))} gzipped; ${files.length} files:`];
+  for (const f of files)
+    lines.push(`  ${f.name}: ${kilobytes(f.sent)} sent ${f.how}, ${kilobytes(f.size)} raw, ${kilobytes(f.gzipped)} gzipped`);
   return lines;
 }
 

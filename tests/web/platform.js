@@ -3,15 +3,16 @@
 // follows its CSS size times the device pixel ratio through rotations and ratio changes, a WebGL context the
 // browser takes away and gives back is drawn in again, a finger held while the page is hidden is let go, and a
 // page left alone draws nothing until touched, a hidden page's changes are copied to localStorage until they are
-// in IndexedDB and a bad copy is not used, and a screenshot downloads. Waits are for the page to get there, bounded only
-// so a page that never does fails rather than hangs.
+// in IndexedDB, and a bad or stale copy is not used, a page without storage runs from memory, a screenshot
+// downloads, and the page is an app: installable, and kept for offline use by a service worker that a new build
+// replaces. Waits are for the page to get there, bounded only so a page that never does fails rather than hangs.
 //
 //   node tests/web/platform.js --site build/web
-const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
+const { serve } = require('./static-server');
 
 const Wait = { timeout: 30000 };
 
@@ -19,18 +20,6 @@ function siteFolder(argv) {
   const at = argv.indexOf('--site');
   if (at < 0 || at + 1 >= argv.length) throw new Error(`--site FOLDER is needed (see the head of ${path.basename(__filename)})`);
   return argv[at + 1];
-}
-
-// The same server scripts/web.sh uses, on a port the system picks.
-function serve(folder) {
-  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder]);
-  return new Promise((resolve, reject) => {
-    server.on('error', reject);
-    server.stdout.on('data', (text) => {
-      const port = /port (\d+)/.exec(String(text));
-      if (port) resolve({ url: `http://127.0.0.1:${port[1]}/`, close: () => server.kill() });
-    });
-  });
 }
 
 // Counts the page's draw calls, and after each of its frames that drew, keeps the pixel at the canvas's centre,
@@ -196,7 +185,7 @@ function recordQuickCopies() {
   const setItem = Storage.prototype.setItem;
   window.__quickCopies = [];
   Storage.prototype.setItem = function (key, value) {
-    if (key === 'squish-data-dir-journal') window.__quickCopies.push(Object.keys(JSON.parse(value)));
+    if (key === 'squish-data-dir-journal') window.__quickCopies.push(Object.keys(JSON.parse(value).files));
     return setItem.call(this, key, value);
   };
 }
@@ -229,11 +218,11 @@ async function aBadQuickCopyIsNotUsed(browser, url) {
     { name: 'damaged', copy: '{not json', says: 'is damaged' },
     {
       name: 'outside the data dir',
-      copy: JSON.stringify({
+      copy: JSON.stringify({ page: 'an earlier page', follows: { count: 0, page: '' }, files: {
         '/assets/Data/MainScene.json': btoa('overwritten'),
-        '/home/web_user/.local/share/squish/../../../../assets/README.md': btoa('overwritten'),
+        '/home/web_user/.local/share/squish/../../../../assets/Data/Slimes.json': btoa('overwritten'),
         '/home/web_user/.local/share/squish/kept.txt': btoa('kept'),
-      }),
+      } }),
       says: 'is outside it',
     },
   ];
@@ -254,12 +243,96 @@ async function aBadQuickCopyIsNotUsed(browser, url) {
       }
       const files = await page.evaluate(() => {
         const read = (path) => { try { return FS.readFile(path, { encoding: 'utf8' }); } catch (error) { return null; } };
-        return { scene: read('/assets/Data/MainScene.json'), readme: read('/assets/README.md'),
+        return { scene: read('/assets/Data/MainScene.json'), slimes: read('/assets/Data/Slimes.json'),
           kept: read('/home/web_user/.local/share/squish/kept.txt') };
       });
       if (!messages.some((text) => text.includes(says))) problems.push(`${name}: no message that the copy ${says}`);
-      if (files.scene === 'overwritten' || files.readme === 'overwritten') problems.push(`${name}: an asset was overwritten`);
+      if (files.scene === 'overwritten' || files.slimes === 'overwritten') problems.push(`${name}: an asset was overwritten`);
       if (name === 'outside the data dir' && files.kept !== 'kept') problems.push(`${name}: the sound entry was not taken`);
+    } finally {
+      await context.close();
+    }
+  }
+  return problems;
+}
+
+// A copy that follows an older write than the one IndexedDB holds (one another tab left, or one from before the
+// last save) is not laid over it; one that follows the write held is. The page stops watching for being hidden
+// before each reload, so that the copy it would make as it goes doesn't replace the one under test.
+async function aStaleQuickCopyIsNotUsed(browser, url) {
+  const kept = '/home/web_user/.local/share/squish/kept.txt';
+  const context = await browser.createBrowserContext();
+  const stopWatching = () => window._squish_storage_on_page_hide(0, 0);
+  try {
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.squish && window.squish.ready, Wait);
+    await page.evaluate(stopWatching);
+    // One write to IndexedDB, finished: the data dir is stamped with it.
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      squishJournal.startSync(Module.dataDir);
+      FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+    }));
+    const problems = [];
+    for (const [name, follows, expected] of [
+      ['an older write', (stamp) => ({ count: stamp.count - 1, page: stamp.page }), null],
+      ["another tab's write of the same count", (stamp) => ({ count: stamp.count, page: 'another tab' }), null],
+      ['the write held', (stamp) => stamp, 'kept'],
+    ]) {
+      // The page's own saves write too: the stamp of the last of them, once finished, is what the reload loads.
+      await page.waitForFunction(() => !squishStorage.syncing, Wait);
+      const stamp = await page.evaluate(() => squishJournal.stamp);
+      const copy = JSON.stringify({ page: 'an earlier page', follows: follows(stamp), files: { [kept]: btoa('kept') } });
+      const script = await page.evaluateOnNewDocument((text) => localStorage.setItem('squish-data-dir-journal', text), copy);
+      await page.reload();
+      await page.waitForFunction(() => window.squish && window.squish.ready, Wait);
+      await page.evaluate(stopWatching);
+      await page.removeScriptToEvaluateOnNewDocument(script.identifier);
+      const file = await page.evaluate((path) => { try { return FS.readFile(path, { encoding: 'utf8' }); } catch (error) { return null; } }, kept);
+      if (file !== expected) problems.push(`a copy that follows ${name}: ${kept} is ${JSON.stringify(file)}, not ${JSON.stringify(expected)}`);
+    }
+    return problems;
+  } finally {
+    await context.close();
+  }
+}
+
+// Without IndexedDB (a privacy setting, an embedded web view), or with one that throws, the toy starts and runs
+// from memory, says so once in a toast that lets touches through to the slime, and shows no box.
+async function aPageWithoutStorageRunsFromMemory(browser, url) {
+  const cases = [
+    { name: 'no IndexedDB', install: () => { delete window.indexedDB; Object.defineProperty(window, 'indexedDB', { value: undefined }); } },
+    { name: 'IndexedDB that throws', install: () => {
+      IDBFactory.prototype.open = () => { throw new DOMException('The user denied permission', 'SecurityError'); };
+    } },
+  ];
+  const problems = [];
+  for (const { name, install } of cases) {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.setViewport({ ...Layouts[0], isMobile: true, hasTouch: true });
+      const pageErrors = [];
+      page.on('pageerror', (error) => pageErrors.push(error.message));
+      await page.evaluateOnNewDocument(install);
+      await page.goto(url);
+      try {
+        await page.waitForFunction(() => window.squish && window.squish.ready, Wait);
+      } catch (error) {
+        problems.push(`${name}: the page never starts: ${await page.evaluate(() => document.body.innerText)}`);
+        continue;
+      }
+      const seen = await page.evaluate(() => {
+        const toasts = [...document.querySelectorAll('#toasts p')];
+        const box = toasts[0] && toasts[0].getBoundingClientRect();
+        const under = box && document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+        return { toasts: toasts.map((toast) => toast.textContent), under: under && under.id,
+          box: !document.getElementById('trouble').hidden };
+      });
+      if (seen.toasts.length !== 1 || !/won't be kept/.test(seen.toasts[0])) problems.push(`${name}: toasts ${JSON.stringify(seen.toasts)}`);
+      if (seen.toasts.length && seen.under !== 'canvas') problems.push(`${name}: a touch on the toast reaches ${seen.under}, not the canvas`);
+      if (seen.box) problems.push(`${name}: the box is shown`);
+      problems.push(...pageErrors.map((error) => `${name}: page error: ${error}`));
     } finally {
       await context.close();
     }
@@ -296,8 +369,87 @@ async function screenshotDownloads(browser, url) {
   }
 }
 
+// Chromium would offer to install the page: its installability check finds nothing wanting, and the manifest
+// it read names the app's icons, the maskable one among them.
+async function thePageIsInstallable(browser, url) {
+  const page = await browser.newPage();
+  try {
+    await page.goto(url);
+    await page.waitForFunction(() => window.squish && window.squish.ready, Wait);
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    const { errors, data } = await cdp.send('Page.getAppManifest');
+    const problems = installabilityErrors.map((error) => `not installable: ${error.errorId}`);
+    problems.push(...errors.map((error) => `manifest: ${error.message}`));
+    const icons = JSON.parse(data || '{}').icons || [];
+    for (const [sizes, purpose] of [['192x192', 'any'], ['512x512', 'any'], ['512x512', 'maskable']])
+      if (!icons.some((icon) => icon.sizes === sizes && icon.purpose === purpose)) problems.push(`no ${purpose} ${sizes} icon`);
+    return problems;
+  } finally {
+    await page.close();
+  }
+}
+
+// Waits until the page's own service worker answers its requests.
+async function offlineReady(page) {
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, Wait);
+}
+
+// Once the service worker has the page's files, a reload with the network gone brings the toy back.
+async function anOfflineReloadStarts(browser, url) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(`${url}?fixed-step`);
+    await page.waitForFunction(() => window.squish && window.squish.ready, Wait);
+    await offlineReady(page);
+    await page.setOfflineMode(true);
+    await page.reload();
+    try {
+      await page.waitForFunction(() => window.squish && window.squish.ready, Wait);
+      return [];
+    } catch (error) {
+      return [`offline, the reloaded page never starts: ${await page.evaluate(() => document.body.innerText)}`];
+    }
+  } finally {
+    await context.close();
+  }
+}
+
+// A new build is a new service worker, whose files replace the old build's: the load after it is noticed runs
+// the new page. The build's page is copied to a folder of its own, and its worker's version and its page changed
+// as a new build would change them.
+async function aNewBuildReplacesTheOld(browser, siteFolder) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'squish-site-'));
+  const context = await browser.createBrowserContext();
+  let site = null;
+  try {
+    for (const name of fs.readdirSync(siteFolder).filter((n) => !/\.(br|gz)$/.test(n)))
+      fs.copyFileSync(path.join(siteFolder, name), path.join(folder, name));
+    site = await serve(folder);
+    const page = await context.newPage();
+    await page.goto(site.url);
+    await offlineReady(page);
+    const edit = (name, change) => fs.writeFileSync(path.join(folder, name), change(fs.readFileSync(path.join(folder, name), 'utf8')));
+    edit('service-worker.js', (text) => text.replace(/const version = '([^']*)'/, "const version = '$1-next'"));
+    edit('index.html', (text) => text.replace('<title>squish</title>', '<title>squish, next</title>'));
+    // The reload that finds the new worker still runs the old build, from the old cache.
+    await page.reload();
+    await page.waitForFunction(() => caches.keys().then((names) => names.some((n) => n.endsWith('-next'))), Wait);
+    await page.waitForFunction(() => caches.keys().then((names) => names.length === 1), Wait);
+    await page.reload();
+    const title = await page.title();
+    return title === 'squish, next' ? [] : [`after a new build the page is still "${title}"`];
+  } finally {
+    await context.close();
+    if (site) await site.close();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 async function main() {
-  const site = await serve(siteFolder(process.argv.slice(2)));
+  const folder = siteFolder(process.argv.slice(2));
+  const site = await serve(folder);
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
   // Chromium's sandbox refuses to start as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -318,10 +470,15 @@ async function main() {
     results.push(['a hidden page copies its changes until written', await hiddenPageCopiesItsChangesUntilWritten(browser, page)]);
     results.push(['a screenshot downloads', await screenshotDownloads(browser, site.url)]);
     results.push(['a bad quick copy is not used', await aBadQuickCopyIsNotUsed(browser, site.url)]);
+    results.push(['a stale quick copy is not used', await aStaleQuickCopyIsNotUsed(browser, site.url)]);
+    results.push(['a page without storage runs from memory', await aPageWithoutStorageRunsFromMemory(browser, site.url)]);
+    results.push(['the page is installable', await thePageIsInstallable(browser, site.url)]);
+    results.push(['an offline reload starts', await anOfflineReloadStarts(browser, site.url)]);
+    results.push(['a new build replaces the old', await aNewBuildReplacesTheOld(browser, folder)]);
     results.push(['no page errors', pageErrors]);
   } finally {
     await browser.close();
-    site.close();
+    await site.close();
   }
   for (const [name, problems] of results) {
     console.log(`${problems.length ? 'FAILED' : 'passed'}: ${name}`);

@@ -97,9 +97,9 @@ void DrawTexture(const std::string& path, const std::string& pattern, std::uint3
 }
 
 // The slime as the pickers show it: a soft blob in its colour with its pattern and a glossy highlight.
-void DrawIcon(const std::string& path, Rgba colour, const std::string& pattern, float gloss, std::uint32_t seed,
-              int size = 128) {
-    Canvas canvas(size, size);
+// The slime of an icon, filling the square of `size` pixels at (left, top) of the canvas.
+void PaintIconSlime(Canvas& canvas, int left, int top, int size, Rgba colour, const std::string& pattern, float gloss,
+                    std::uint32_t seed) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const float nx = (x + 0.5f - size * 0.5f) / (size * 0.44f);
@@ -110,10 +110,16 @@ void DrawIcon(const std::string& path, Rgba colour, const std::string& pattern, 
             const Rgba p = Pattern(pattern, (x + 0.5f) / size, (y + 0.5f) / size, seed);
             const float shade = 1.05f - 0.35f * std::max(0.0f, ny);
             Rgba c{colour.r * p.r * shade, colour.g * p.g * shade, colour.b * p.b * shade, 1};
-            canvas.Blend(x, y, c, coverage);
+            canvas.Blend(left + x, top + y, c, coverage);
         }
-    canvas.FillCircle(size * 0.36f, size * 0.42f, size * 0.09f, {1, 1, 1, 0.35f + 0.5f * gloss});
-    canvas.FillCircle(size * 0.30f, size * 0.52f, size * 0.035f, {1, 1, 1, 0.3f + 0.4f * gloss});
+    canvas.FillCircle(left + size * 0.36f, top + size * 0.42f, size * 0.09f, {1, 1, 1, 0.35f + 0.5f * gloss});
+    canvas.FillCircle(left + size * 0.30f, top + size * 0.52f, size * 0.035f, {1, 1, 1, 0.3f + 0.4f * gloss});
+}
+
+void DrawIcon(const std::string& path, Rgba colour, const std::string& pattern, float gloss, std::uint32_t seed,
+              int size = 128) {
+    Canvas canvas(size, size);
+    PaintIconSlime(canvas, 0, 0, size, colour, pattern, gloss, seed);
     canvas.SavePng(path);
 }
 
@@ -156,10 +162,21 @@ void DrawSprites(const std::string& dir) {
     background.SavePng(dir + "/background.png");
 }
 
-// The program's own icon, in the sizes desktops look for: a plain glossy pink slime.
+// The program's own icon, in the sizes desktops and a web app's manifest look for: a plain glossy pink slime. The
+// maskable one is for a phone's home screen, which cuts an icon to its own shape: the square is filled with the
+// page's background, and the slime keeps inside the middle circle that every shape leaves whole.
 void DrawAppIcons(const std::string& dir) {
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        DrawIcon(dir + "/squish-" + std::to_string(size) + ".png", {0.97f, 0.42f, 0.68f, 1}, "plain", 0.9f, 0, size);
+    const Rgba pink{0.97f, 0.42f, 0.68f, 1};
+    for (const int size : {16, 24, 32, 48, 64, 128, 192, 256, 512})
+        DrawIcon(dir + "/squish-" + std::to_string(size) + ".png", pink, "plain", 0.9f, 0, size);
+    constexpr int MaskableSize = 512;
+    constexpr int SlimeSize = MaskableSize * 3 / 5;
+    constexpr int Margin = (MaskableSize - SlimeSize) / 2;
+    Canvas maskable(MaskableSize, MaskableSize);
+    for (int y = 0; y < MaskableSize; ++y)
+        for (int x = 0; x < MaskableSize; ++x) maskable.At(x, y) = {0.99f, 0.90f, 0.96f, 1};
+    PaintIconSlime(maskable, Margin, Margin, SlimeSize, pink, "plain", 0.9f, 0);
+    maskable.SavePng(dir + "/squish-maskable-512.png");
 }
 
 // A designer data file, parsed; a fault names the file and the line and column.

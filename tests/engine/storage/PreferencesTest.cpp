@@ -111,6 +111,17 @@ TEST(Preferences, FoldingTheLogLeavesTheValuesInTheFileAloneAndTheLogEmpty) {
     EXPECT_EQ(prefs.Store().GetInt("level"), 4);
 }
 
+// Each commit adds at least a page to the log (4 KB); hundreds of them, as a long visit's saves are, leave it
+// small.
+TEST(Preferences, TheLogStaysSmallOverManySaves) {
+    squish::testing::ScopedPreferences prefs;
+    const std::string padding(600, 'x');
+    for (int i = 0; i < 300; ++i) prefs.Store().SetString("progress." + std::to_string(i % 50), padding);
+    const std::filesystem::path log = prefs.Store().File().string() + "-wal";
+    EXPECT_LE(std::filesystem::file_size(log), 256u * 1024u);
+    EXPECT_EQ(prefs.Store().GetString("progress.49"), padding);
+}
+
 TEST(Preferences, AnUnusableFileIsMovedAsideAndAFreshStoreIsUsed) {
     const struct {
         const char* name;

@@ -183,20 +183,23 @@ TEST(ProgressSystem, SquishingTimeIsSavedEveryFewSecondsInTheBackgroundAndWhenTh
     ProgressScene scene;
     scene.Start(SlowConfig(), 1, 10.0f);
     const auto stored = [] { return ProgressData::GetFloat(ProgressSystemValues::CurrentProgress); };
-    for (int second = 0; second < 4; ++second) scene.system->OnAction(1.0f);
+    // A quarter of the interval is exact in binary, so the sums below are too.
+    const float step = ProgressSystem::SaveInterval / 4.0f;
+    for (int i = 0; i < 3; ++i) scene.system->OnAction(step);
     EXPECT_EQ(stored(), 10.0f) << "not every frame";
-    scene.system->OnAction(1.0f);
-    EXPECT_EQ(stored(), 15.0f) << "after " << ProgressSystem::SaveInterval << " s of squishing";
+    scene.system->OnAction(step);
+    const float saved = 10.0f + ProgressSystem::SaveInterval;
+    EXPECT_EQ(stored(), saved) << "after " << ProgressSystem::SaveInterval << " s of squishing";
 
-    scene.system->OnAction(1.5f);
+    scene.system->OnAction(step);
     auto& application = scene.test.World().Get<engine::Application>();
     application.SetInBackground(true);
-    EXPECT_EQ(stored(), 16.5f) << "going to the background";
+    EXPECT_EQ(stored(), saved + step) << "going to the background";
     application.SetInBackground(false);
 
-    scene.system->OnAction(0.5f);
+    scene.system->OnAction(step);
     scene.test.Load([](engine::World&) {});
-    EXPECT_EQ(stored(), 17.0f) << "the run ending with its scene";
+    EXPECT_EQ(stored(), saved + 2.0f * step) << "the run ending with its scene";
     EXPECT_EQ(ProgressData::GetInt(ProgressSystemValues::CurrentLevel), 1);
 }
 
