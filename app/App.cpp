@@ -136,6 +136,7 @@ struct App::Session {
     LaunchOptions options;
     InputScript::LoadResult script;
     std::optional<FrameExporter> exporter;
+    std::optional<AudioOutFile> audioOut;
     engine::World world;
     std::unique_ptr<Game> game;
     StateSummary summary;  // listens from before the first selection
@@ -215,18 +216,26 @@ int App::Open(Session& session) {
     loop.ReplayFrameTimes(std::move(session.script.frameTimes));
     if (options.fixedStep) loop.FixFrameTime(1.0f / static_cast<float>(options.fps));
     if (session.recorder) loop.Record(&*session.recorder);
+    if (!options.audioOutFile.empty()) {
+        const auto source = options.headless ? AudioOutFile::Source::RenderGameTime : AudioOutFile::Source::CopyDevice;
+        AudioOutFile& audioOut = session.audioOut.emplace(options.audioOutFile, world, source);
+        if (!audioOut.Error().empty()) return Fail(ExitFailure, audioOut.Error());
+        loop.WriteSound(&audioOut);
+    }
     return ExitOk;
 }
 
 int App::Close(Session& session, bool scriptFailed) {
     session.loop->Finish();
     if (session.recorder) session.recorder->Finish();
+    if (session.audioOut) session.audioOut->Finish();
     const LaunchOptions& options = session.options;
     if (!options.dumpStateFile.empty()) session.summary.Write(session.world, options.dumpStateFile);
     if (scriptFailed) return Fail(ExitBadScript, "script " + options.scriptFile + ": " + session.loop->ScriptError());
     // A file the run had to write and couldn't: what was written stays whole, and the run ends as a failure.
     for (const std::string* failure : {session.recorder ? &session.recorder->Error() : nullptr,
-                                       session.exporter ? &session.exporter->Error() : nullptr})
+                                       session.exporter ? &session.exporter->Error() : nullptr,
+                                       session.audioOut ? &session.audioOut->Error() : nullptr})
         if (failure && !failure->empty()) return Fail(ExitFailure, *failure);
     return ExitOk;
 }

@@ -47,6 +47,7 @@ const std::map<std::string_view, ValueParser>& OptionsWithValue() {
         {"--dump-state", PathOption("--dump-state", &LaunchOptions::dumpStateFile)},
         {"--record", PathOption("--record", &LaunchOptions::recordFile)},
         {"--export-frames", PathOption("--export-frames", &LaunchOptions::exportFramesDir)},
+        {"--audio-out", PathOption("--audio-out", &LaunchOptions::audioOutFile)},
         // Not in the help: draws text from a baked glyph atlas as the web build does, to compare the two here.
         {"--glyph-atlas", PathOption("--glyph-atlas", &LaunchOptions::glyphAtlasDir)},
         {"--fps", [](std::string_view v, LaunchOptions& o) { return IntIn(v, 1, 1000, o.fps, "--fps"); }},
@@ -150,6 +151,7 @@ std::string CommandLine::Usage() {
            "  --dump-state FILE          write the state summary when the run ends\n"
            "  --record FILE              write what you do as an input script that replays the run\n"
            "  --export-frames DIR        write every rendered frame as a numbered PNG into DIR\n"
+           "  --audio-out FILE           write the sound as a WAV (48 kHz stereo), sample-exact with a headless run\n"
            "  --now YYYY-MM-DDTHH:MM:SS  the local wall-clock time at start\n"
            "  --analytics-sdk-status available|unavailable\n"
            "  --print-prefs              print every stored preference and exit\n"

@@ -18,6 +18,7 @@ struct LaunchOptions {
     std::string dumpStateFile;
     std::string recordFile;
     std::string exportFramesDir;
+    std::string audioOutFile;
     std::string glyphAtlasDir;  // empty: text from the font, rasterized as it is drawn
     std::string now;            // YYYY-MM-DDTHH:MM:SS, validated
     bool analyticsSdkAvailable = true;

@@ -26,6 +26,7 @@ RunLoop::Status RunLoop::Frame(float frameTime) {
     world.RunFrame(frameTime);
     ++framesRun;
     if (recorder) recorder->AfterFrame(frameTime);
+    if (audioOut) audioOut->AfterFrame();
     return LimitsReached() ? Status::Finished : Status::Running;
 }
 

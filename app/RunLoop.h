@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AudioOutFile.h"
 #include "app/ScriptRunner.h"
 #include "app/SessionRecorder.h"
 #include "engine/scene/World.h"
@@ -35,6 +36,8 @@ public:
     void FixFrameTime(float seconds) { fixedFrameTime = seconds; }
     // Shows the recorder every frame's input, once it is queued and once the frame ran.
     void Record(SessionRecorder* value) { recorder = value; }
+    // Hands the sound of every frame to the file once the frame ran.
+    void WriteSound(AudioOutFile* value) { audioOut = value; }
 
     // Runs one frame of the given unscaled length (or of the replayed one, while there is one).
     Status Frame(float frameTime);
@@ -60,6 +63,7 @@ private:
     std::vector<float> replayedFrameTimes;
     std::optional<float> fixedFrameTime;
     SessionRecorder* recorder = nullptr;
+    AudioOutFile* audioOut = nullptr;
 };
 
 }  // namespace squish

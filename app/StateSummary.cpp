@@ -92,7 +92,7 @@ void DescribeSound(engine::World& world, json& state) {
     if (const FingerVoices* voices = world.FindObjectOfType<FingerVoices>())
         for (const FingerVoices::Voice& voice : voices->Voices())
             state["sound"]["voices"].push_back(
-                {{"finger", voice.finger}, {"volume", voice.volume}, {"pitch", voice.pitch}});
+                {{"finger", voice.finger}, {"volume", voice.volume}, {"pitch", voice.pitch}, {"pan", voice.pan}});
 }
 
 void DescribePickers(engine::World& world, json& state) {

@@ -1,5 +1,8 @@
 #include "app/scenes/MainScene.h"
 
+#include <array>
+#include <memory>
+
 #include "app/data/CatalogueAssets.h"
 #include "app/scenes/MainScreen.h"
 #include "app/scenes/PickerScreens.h"
@@ -83,7 +86,7 @@ void BuildProgress(SceneContext& scene, const MainScreen& main, SoundManager& so
     view.levelText = main.levelLabel;
     view.anim = main.levelPop;
     view.paricleSystem = main.celebration;
-    view.newLevelSound = scene.assets.Clip("Sounds/level_up.wav");
+    view.newLevelSound = scene.assets.Clip("Sounds/level_up_fanfare.wav");
     view.soundManager = &sounds;
 
     engine::GameObject& object = scene.world.CreateGameObject("ProgressSystem");
@@ -184,7 +187,12 @@ void MainScene::Build(engine::World& world) {
     auto& flow = world.CreateGameObject("FlowController").AddComponent<FlowController>();
 
     ui.emplace(world, assets);
-    ui->SetClickFeedback([&sounds, click = assets.Clip("Sounds/click.wav")] { sounds.PlaySingleSound(click); });
+    // Every button shares one turn through the click's variants, so taps in a row never repeat one sound.
+    const std::array<engine::AudioClipRef, 3> clicks = {
+        assets.Clip("Sounds/click_1.wav"), assets.Clip("Sounds/click_2.wav"), assets.Clip("Sounds/click_3.wav")};
+    ui->SetClickFeedback([&sounds, clicks, turn = std::make_shared<std::size_t>(0)] {
+        sounds.PlaySingleSound(clicks[(*turn)++ % clicks.size()]);
+    });
     SceneContext scene{world, assets, tuning, *ui, animations, canvasObject.GetTransform(), flow};
 
     SlimeStage stage = SlimeStage::Build(scene, eventSystem);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SincResampler.h"
 #include "engine/scene/EngineError.h"
 
 namespace engine {
@@ -59,7 +60,7 @@ void AudioMixer::Register(AudioSource& source) {
 void AudioMixer::Unregister(AudioSource& source) {
     std::erase(sources, &source);
     source.mixer = nullptr;
-    Publish();
+    changed = true;
 }
 
 void AudioMixer::Register(GrainSource& source) {
@@ -71,17 +72,22 @@ void AudioMixer::Register(GrainSource& source) {
 void AudioMixer::Unregister(GrainSource& source) {
     std::erase(grainSources, &source);
     source.mixer = nullptr;
-    Publish();
+    changed = true;
+}
+
+void AudioMixer::PublishChanges() {
+    if (changed) Publish();
 }
 
 void AudioMixer::Publish() {
+    changed = false;
     Snapshot& snapshot = snapshots.Back();
     snapshot.sources.clear();
     snapshot.oneShots.clear();
     snapshot.grainSources.clear();
     for (GrainSource* source : grainSources) {
         snapshot.grainSources.push_back({source->mixerId, source->grains, source->grainCount, source->volume,
-                                         source->pitch, source->grainRate, source->mute});
+                                         source->pitch, source->grainRate, source->pan, source->texture, source->mute});
         for (std::size_t i = 0; i < source->grainCount; ++i) KeepAlive(source->grains[i]);
     }
     for (AudioSource* source : sources) {
@@ -96,6 +102,7 @@ void AudioMixer::Publish() {
         }
     }
     snapshots.Publish();
+    ++publications;
     // Nobody else holding a clip means no snapshot and no voice can reach it any more: drop it here.
     std::erase_if(keepAlive, [](const AudioClipRef& clip) { return clip.use_count() == 1; });
 }
@@ -121,7 +128,10 @@ void AudioMixer::Render(float* out, int frames) {
             FreeVoice(voice);
         }
     }
+    RenderLiquids(snapshots.Front(), out, frames, channels);
     Limit(out, frames, channels);
+    if (AudioTap* copy = tap.load(std::memory_order_acquire))
+        copy->Push(out, static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
 }
 
 void AudioMixer::Limit(float* out, int frames, int channels) {
@@ -223,7 +233,13 @@ AudioMixer::GrainSchedule* AudioMixer::ScheduleOf(std::uint64_t sourceId) {
         if (schedule.sourceId == sourceId) return &schedule;
         if (!unused && schedule.sourceId == 0) unused = &schedule;
     }
-    if (unused) *unused = {.sourceId = sourceId, .random = static_cast<std::uint32_t>(sourceId * 2654435761u) | 1u};
+    if (unused) {
+        unused->sourceId = sourceId;
+        unused->framesUntilNext = 0.0;
+        unused->random = static_cast<std::uint32_t>(sourceId * 2654435761u) | 1u;
+        unused->sounding = false;
+        unused->liquid.Reset(unused->random * 747796405u);
+    }
     return unused;
 }
 
@@ -260,6 +276,26 @@ void AudioMixer::StartGrain(const GrainSourceState& source, GrainSchedule& sched
                    .target = source.volume,
                    .rate = source.pitch,
                    .delay = delay};
+    PanGains(source.pan, voice->left, voice->right);
+}
+
+void AudioMixer::RenderLiquids(const Snapshot& snapshot, float* out, int frames, int channels) {
+    for (const GrainSourceState& source : snapshot.grainSources) {
+        GrainSchedule* schedule = ScheduleOf(source.id);
+        if (!schedule) continue;
+        const float gain = source.mute ? 0.0f : source.volume;
+        if (gain == 0.0f && !schedule->liquid.Audible()) continue;
+        float left = 1.0f, right = 1.0f;
+        PanGains(source.pan, left, right);
+        schedule->liquid.Render(out, frames, channels, OutputSampleRate(), source.texture, gain, left, right);
+    }
+}
+
+void AudioMixer::PanGains(float pan, float& left, float& right) {
+    constexpr float QuarterPi = 0.785398163f;
+    const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * 0.5f * QuarterPi * 2.0f;
+    left = std::sqrt(2.0f) * std::cos(angle);
+    right = std::sqrt(2.0f) * std::sin(angle);
 }
 
 AudioMixer::Voice* AudioMixer::FindMainVoice(std::uint64_t sourceId) {
@@ -281,49 +317,72 @@ void AudioMixer::FreeVoice(Voice& voice) {
 
 void AudioMixer::MixVoice(Voice& voice, float* out, int frames, int channels, float rampStep) {
     const AudioClip& clip = *voice.clip;
-    const std::int64_t length = clip.FrameCount();
-    const int clipChannels = clip.Channels();
     const double step = static_cast<double>(clip.SampleRate()) / OutputSampleRate() * voice.rate;
     const int firstFrame = std::min(voice.delay, frames);
     voice.delay -= firstFrame;
     for (int frame = firstFrame; frame < frames && !voice.finished; ++frame) {
         voice.gain = Approach(voice.gain, voice.target, rampStep);
-        if (length == 0) {
+        if (clip.FrameCount() == 0) {
             voice.finished = true;
             break;
         }
-        if (voice.gain != 0.0f) {
-            const auto first = static_cast<std::int64_t>(voice.cursor);
-            const auto fraction = static_cast<float>(voice.cursor - static_cast<double>(first));
-            // Across a loop's seam the next frame is the clip's first; at a clip's end it holds the last.
-            const std::int64_t next = first + 1 < length ? first + 1 : (voice.loop ? 0 : first);
-            float* target = out + static_cast<std::ptrdiff_t>(frame) * channels;
-            for (int channel = 0; channel < channels; ++channel) {
-                float value = 0.0f;
-                if (clipChannels == 1 || channels > 1) {
-                    const int from = clipChannels == 1 ? 0 : channel;
-                    if (from < clipChannels) {
-                        const float a = clip.Sample(first, from);
-                        value = a + (clip.Sample(next, from) - a) * fraction;
-                    }
-                } else {
-                    // Down to mono: the average of the clip's channels.
-                    for (int c = 0; c < clipChannels; ++c) {
-                        const float a = clip.Sample(first, c);
-                        value += a + (clip.Sample(next, c) - a) * fraction;
-                    }
-                    value /= static_cast<float>(clipChannels);
-                }
-                target[channel] += value * voice.gain;
-            }
+        if (voice.gain != 0.0f) MixFrame(voice, out + static_cast<std::ptrdiff_t>(frame) * channels, channels, step);
+        AdvanceCursor(voice, step);
+    }
+}
+
+void AudioMixer::MixFrame(const Voice& voice, float* target, int channels, double step) const {
+    const AudioClip& clip = *voice.clip;
+    const int clipChannels = clip.Channels();
+    // Equal power across a loop's crossfade: the two readings are of one noise-like sound at unrelated places.
+    const float inGain = voice.fadingCursor < 0.0 ? 1.0f : std::sin(voice.crossfade * 1.5707963f);
+    const float outGain = voice.fadingCursor < 0.0 ? 0.0f : std::cos(voice.crossfade * 1.5707963f);
+    const auto read = [&](int channel) {
+        float value = SincResampler::Read(clip, voice.cursor, channel, step, voice.loop) * inGain;
+        if (outGain > 0.0f) value += SincResampler::Read(clip, voice.fadingCursor, channel, step, false) * outGain;
+        return value * voice.gain;
+    };
+    if (clipChannels == 1) {
+        const float value = read(0);
+        if (channels == 1) {
+            target[0] += value;
+            return;
         }
-        voice.cursor += step;
-        if (voice.cursor >= static_cast<double>(length)) {
-            if (voice.loop) {
-                voice.cursor = std::fmod(voice.cursor, static_cast<double>(length));
-            } else {
-                voice.finished = true;
-            }
+        target[0] += value * voice.left;
+        target[1] += value * voice.right;
+        for (int channel = 2; channel < channels; ++channel) target[channel] += value;
+    } else if (channels > 1) {
+        for (int channel = 0; channel < std::min(channels, clipChannels); ++channel) target[channel] += read(channel);
+    } else {
+        // Down to mono: the average of the clip's channels.
+        float value = 0.0f;
+        for (int channel = 0; channel < clipChannels; ++channel) value += read(channel);
+        target[0] += value / static_cast<float>(clipChannels);
+    }
+}
+
+void AudioMixer::AdvanceCursor(Voice& voice, double step) {
+    const auto length = static_cast<double>(voice.clip->FrameCount());
+    voice.cursor += step;
+    if (voice.fadingCursor >= 0.0) {
+        voice.fadingCursor += step;
+        voice.crossfade += static_cast<float>(step / (LoopCrossfadeSeconds * voice.clip->SampleRate()));
+        if (voice.crossfade >= 1.0f) voice.fadingCursor = -1.0;
+    }
+    const double fade = LoopCrossfadeSeconds * voice.clip->SampleRate();
+    if (voice.loop && voice.kind == VoiceKind::Main && voice.fadingCursor < 0.0 && length > 3.0 * fade &&
+        voice.cursor + fade >= length) {
+        // The rest of the clip fades out under a reading from anywhere that leaves room for the next fade.
+        voice.fadingCursor = voice.cursor;
+        voice.crossfade = 0.0f;
+        voice.cursor = NextUnit(loopRandom) * (length - 2.0 * fade);
+        return;
+    }
+    if (voice.cursor >= length) {
+        if (voice.loop) {
+            voice.cursor = std::fmod(voice.cursor, length);
+        } else {
+            voice.finished = true;
         }
     }
 }

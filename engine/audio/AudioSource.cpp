@@ -118,6 +118,6 @@ AudioMixer& AudioSource::Mixer() {
     return *mixer;
 }
 
-void AudioSource::Changed() { Mixer().Publish(); }
+void AudioSource::Changed() { Mixer().MarkChanged(); }
 
 }  // namespace engine

@@ -34,19 +34,34 @@ void GrainSource::Set(float newVolume, float newPitch, float grainsPerSecond) {
     Changed();
 }
 
+void GrainSource::SetPan(float value) {
+    value = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
+    if (value == pan) return;
+    pan = value;
+    Changed();
+}
+
+void GrainSource::SetTexture(const LiquidTexture& value) {
+    texture = value;
+    Changed();
+}
+
 void GrainSource::SetMute(bool value) {
     if (value == mute) return;
     mute = value;
     Changed();
 }
 
-void GrainSource::OnDisable() { Set(0.0f, pitch, 0.0f); }
+void GrainSource::OnDisable() {
+    Set(0.0f, pitch, 0.0f);
+    SetTexture({});
+}
 
 AudioMixer& GrainSource::Mixer() {
     if (!mixer) GetWorld().Get<AudioMixer>().Register(*this);
     return *mixer;
 }
 
-void GrainSource::Changed() { Mixer().Publish(); }
+void GrainSource::Changed() { Mixer().MarkChanged(); }
 
 }  // namespace engine

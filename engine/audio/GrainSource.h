@@ -5,6 +5,7 @@
 #include <span>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/LiquidTexture.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -15,7 +16,9 @@ class AudioMixer;
 // of the grains, picked at random, on average that many times a second, each at the source's volume and
 // playing at its pitch. The mixer places every grain at its own sample, so the texture does not follow the
 // frame rate; a grain already sounding follows later volume changes and plays out at the pitch it started
-// with. Disabling the component silences it.
+// with. Beside the grains the mixer synthesizes the source's liquid texture (bubbles, friction, crackle, tears,
+// squelches) at its volume. In stereo the source sits at its pan, with constant power. Disabling the component
+// silences it.
 class GrainSource : public Component {
 public:
     static constexpr std::size_t MaxGrains = 8;
@@ -32,6 +35,11 @@ public:
     float Volume() const { return volume; }
     float Pitch() const { return pitch; }
     float GrainRate() const { return grainRate; }
+    // -1 left to 1 right.
+    void SetPan(float value);
+    float Pan() const { return pan; }
+    void SetTexture(const LiquidTexture& value);
+    const LiquidTexture& Texture() const { return texture; }
     // Muted sources start no grains, and those sounding fade out.
     bool Mute() const { return mute; }
     void SetMute(bool value);
@@ -50,6 +58,8 @@ private:
     float volume = 0.0f;
     float pitch = 1.0f;
     float grainRate = 0.0f;
+    float pan = 0.0f;
+    LiquidTexture texture;
     bool mute = false;
 
     AudioMixer* mixer = nullptr;

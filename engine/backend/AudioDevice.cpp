@@ -27,9 +27,10 @@ AudioDevice::AudioDevice(AudioMixer& mixer) : mixer(mixer) {
     wanted.callback = [](void* self, Uint8* stream, int bytes) { Pull(self, stream, bytes); };
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
-    // The format stays float (SDL converts if it must); rate and channels follow the device.
-    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
-                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    // Format, rate and channels stay what the mixer renders, SDL converting for a device that differs: every
+    // sound is made at this rate, so the mixer never resamples, and a copy of the output is the same whatever
+    // the device.
+    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device == 0) {
         Log::Warning(std::string("No sound: no audio device can be opened (") + SDL_GetError() + ").");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -10,6 +10,8 @@ namespace engine {
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
+    // Called at the end of every frame, after everything the frame's callbacks changed.
+    virtual void EndOfFrame() {}
 
     template <typename T>
     static std::size_t IdOf() {

@@ -265,6 +265,8 @@ void World::Disable(Component& component) {
 void World::EndOfFrame() {
     if (frameRenderer) frameRenderer->EndFrame(*this);
     DestroyPending();
+    for (const auto& subsystem : subsystems)
+        if (subsystem) subsystem->EndOfFrame();
     if (!sceneToLoad.empty()) ReplaceScene(std::exchange(sceneToLoad, {}));
 }
 

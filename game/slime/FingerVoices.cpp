@@ -5,6 +5,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/scene/EngineError.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameEventsSystem.h"
 #include "game/flow/GameController.h"
@@ -56,8 +57,9 @@ FingerVoices::Slot* FingerVoices::SlotFor(int finger) {
     for (Slot& slot : slots)
         if (slot.finger == finger && slot.releasing) taken = &slot;
     if (taken) {
-        const float volume = taken->finger == finger ? taken->volume : 0.0f;
-        *taken = Slot{.finger = finger, .volume = volume, .pitch = restingPitch};
+        // Its own voice goes on, squelching no more than it did: a frame without a push is no landing.
+        const bool own = taken->finger == finger;
+        *taken = Slot{.finger = finger, .landing = !own, .volume = own ? taken->volume : 0.0f, .pitch = restingPitch};
     }
     return taken;
 }
@@ -68,6 +70,9 @@ void FingerVoices::OnFingerPush(int finger, engine::Vector3 point, engine::Vecto
     const float deltaTime = GetTime().DeltaTime();
     slot->pushedThisFrame = true;
     slot->point = point;
+    slot->pressure = PressureOf(finger);
+    const engine::Vector3 local = meshDeformer->GetTransform().InverseTransformPoint(point);
+    slot->pan = engine::Mathf::Clamp(local.x / panHalfWidth, -1.0f, 1.0f);
     slot->speed = deltaTime > 0.0f ? engine::Vector2{movement.x, movement.y}.Magnitude() / deltaTime : 0.0f;
 }
 
@@ -83,7 +88,11 @@ void FingerVoices::LateUpdate() {
         }
         slot.pushedThisFrame = false;
         const float volume = slot.finger < 0 ? 0.0f : slot.volume;
-        voiceSources[i]->Set(volume, slot.pitch, grainsPerSecondAtFullVolume * volume);
+        engine::GrainSource& source = *voiceSources[i];
+        source.Set(volume, slot.pitch, grainsPerSecondAtFullVolume * volume);
+        source.SetPan(slot.pan);
+        source.SetTexture(slot.finger < 0 ? engine::LiquidTexture{} : TextureOf(slot));
+        slot.landing = false;
     }
 }
 
@@ -93,6 +102,29 @@ void FingerVoices::Follow(Slot& slot, float deltaTime) const {
     const float step = attackSeconds > 0.0f ? deltaTime / attackSeconds : 1.0f;
     slot.volume = Toward(slot.volume, target, step);
     slot.pitch = std::min(restingPitch + pitchPerSpeed * slot.speed, maxPitch);
+}
+
+engine::LiquidTexture FingerVoices::TextureOf(const Slot& slot) const {
+    const float energy = slot.volume;
+    const float speed = engine::Mathf::Clamp01((slot.pitch - restingPitch) / std::max(maxPitch - restingPitch, 1e-3f));
+    const float pressure = engine::Mathf::Clamp01(slot.pressure);
+    // A deeper dent pushes bigger bubbles out: they ring lower.
+    const float dent = meshDeformer->DisplacementNear(slot.point);
+    const float landingSquelches = slot.landing ? 400.0f : 0.0f;
+    return {.bubblesPerSecond = bubblesPerSecondAtFullVolume * energy,
+            .bubblePitch = slot.pitch / (1.0f + 2.0f * dent),
+            .friction = energy * (0.5f + 0.5f * pressure),
+            .brightness = engine::Mathf::Clamp01(0.25f + 0.55f * speed + 0.4f * (pressure - 0.5f)),
+            .cracklesPerSecond = cracklesPerSecondAtFullVolume * energy * (0.4f + 0.6f * speed),
+            .tearsPerSecond = tearsPerSecondAtFullVolume * energy,
+            .popsPerSecond = squelchesPerSecondAtFullVolume * energy + landingSquelches};
+}
+
+// A device that reports no pressure counts as the plain 0.5.
+float FingerVoices::PressureOf(int finger) const {
+    for (const engine::Touch& touch : GetWorld().GetInput().Touches())
+        if (touch.fingerId == finger) return touch.pressure > 0.0f ? touch.pressure : 0.5f;
+    return 0.5f;
 }
 
 void FingerVoices::Release(Slot& slot, float deltaTime) const {
@@ -110,7 +142,7 @@ void FingerVoices::Release(Slot& slot, float deltaTime) const {
 std::vector<FingerVoices::Voice> FingerVoices::Voices() const {
     std::vector<Voice> voices;
     for (const Slot& slot : slots)
-        if (slot.finger >= 0) voices.push_back({slot.finger, slot.volume, slot.pitch});
+        if (slot.finger >= 0) voices.push_back({slot.finger, slot.volume, slot.pitch, slot.pan});
     std::sort(voices.begin(), voices.end(), [](const Voice& a, const Voice& b) { return a.finger < b.finger; });
     return voices;
 }

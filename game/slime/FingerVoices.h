@@ -11,8 +11,11 @@
 
 // A voice for every finger that squishes the slime, beside the squish loop (which it leaves alone). A voice's
 // loudness follows the energy its finger puts in, the dent under the finger times the finger's speed, and its
-// pitch follows the speed; the grains it plays are the selected slime's. A finger that lifts, or leaves the
-// slime, lets its voice fade out over releaseSeconds at most. As many fingers sound at once as there are
+// pitch follows the speed; the grains it plays are the selected slime's. Under the grains each voice
+// synthesizes wet slime (see engine::LiquidTexture): bubbles whose rate follows the energy and whose size the
+// dent, friction and crackle that brighten with speed and pressure, sticky tears that come with the energy,
+// and a squelch where a finger lands. A voice sits in stereo where its finger is across the slime. A finger that lifts,
+// or leaves the slime, lets its voice fade out over releaseSeconds at most. As many fingers sound at once as there are
 // voice sources; past that, a new finger takes over the quietest voice that is fading out, if any.
 class FingerVoices : public engine::Component {
 public:
@@ -24,6 +27,8 @@ public:
         float volume = 0.0f;
         // Playback rate of its grains; 1 plays them as synthesized.
         float pitch = 1.0f;
+        // Its stereo position, -1 left to 1 right: where its finger is across the slime.
+        float pan = 0.0f;
     };
 
     MeshDeformerInput* inputProvider = nullptr;
@@ -41,6 +46,14 @@ public:
     float maxPitch = 2.0f;
     // Grains a second at full volume; fewer as it falls.
     float grainsPerSecondAtFullVolume = 70.0f;
+    // Local units from the slime's centre, either way, at which a voice is fully to one side.
+    float panHalfWidth = 1.2f;
+    // The wet texture at full volume: bubbles, crackles and tears a second, and the squelches of a finger that
+    // keeps working the slime (a landing finger always squelches).
+    float bubblesPerSecondAtFullVolume = 260.0f;
+    float cracklesPerSecondAtFullVolume = 420.0f;
+    float tearsPerSecondAtFullVolume = 14.0f;
+    float squelchesPerSecondAtFullVolume = 2.5f;
 
     // Fingers touching the slime and voices still fading out, sorted by finger.
     std::vector<Voice> Voices() const;
@@ -56,12 +69,15 @@ private:
     struct Slot {
         int finger = -1;  // -1: free
         bool pushedThisFrame = false;
+        bool landing = true;  // its first frame on the slime
         bool releasing = false;
         float releasePerSecond = 0.0f;
         engine::Vector3 point{};
         float speed = 0.0f;
         float volume = 0.0f;
         float pitch = 1.0f;
+        float pan = 0.0f;
+        float pressure = 0.5f;
     };
 
     void OnFingerPush(int finger, engine::Vector3 point, engine::Vector3 movement);
@@ -69,6 +85,8 @@ private:
     Slot* SlotFor(int finger);
     void Follow(Slot& slot, float deltaTime) const;
     void Release(Slot& slot, float deltaTime) const;
+    engine::LiquidTexture TextureOf(const Slot& slot) const;
+    float PressureOf(int finger) const;
 
     std::vector<Slot> slots;
 };

@@ -46,8 +46,8 @@ void SoundSourceController::OnMovement(engine::Vector3 input) {
     // The pointer's screen pixels serve as the source's world position.
     audioSource->GetTransform().SetPosition(GetWorld().GetInput().MousePosition());
     if (audioSource->IsPlaying()) return;  // looping or fading out: left alone
-    StopAllRoutines();
-    StartRoutine(FadeIn(fadeInSoundSpeed));
+    StopFades();
+    StartFadeIn();
     audioSource->SetLoop(true);
     audioSource->SetTime(0.0f);
     audioSource->Play();
@@ -58,37 +58,58 @@ void SoundSourceController::OnStopped(int) { StopSounds(); }
 void SoundSourceController::StopSounds() {
     // Off means a fade-out already runs, or the sound never started.
     if (!audioSource || !audioSource->Loop()) return;
-    StopAllRoutines();
+    StopFades();
     audioSource->SetLoop(false);
-    StartRoutine(FadeOut(fadeOutSoundSpeed));
+    StartFadeOut();
 }
 
 void SoundSourceController::OnSlimeSelected(const std::string& id) {
     const engine::AudioClipRef clip = GameController::GetSlimeDataWithId(id)->soundData.sound;
     if (!clip || !audioSource) return;
-    // Routines already running go on: a fade-in and this fade-out may both write the volume for a while.
-    StartRoutine(FadeOut(fadeOutSoundSpeed));
+    // A fade-in already running goes on: it and this fade-out may both write the volume for a while.
+    StartFadeOut();
     audioSource->SetLoop(false);
     audioSource->SetClip(clip);
 }
 
-engine::Routine SoundSourceController::FadeIn(float fadeIn) {
-    float volume = audioSource->Volume();
+void SoundSourceController::StartFadeIn() {
+    fadeIn.Start(audioSource->Volume(), fadeInSoundSpeed, GetTime().FrameCount());
     // Ends below 1: the last value written is the last one under it.
-    while (volume < 1.0f) {
-        audioSource->SetVolume(volume);
-        co_await engine::NextFrame();
-        volume += GetTime().DeltaTime() * fadeIn;
+    if (fadeIn.Volume() < 1.0f) {
+        audioSource->SetVolume(fadeIn.Volume());
+    } else {
+        fadeIn.Stop();
     }
 }
 
-engine::Routine SoundSourceController::FadeOut(float fadeSpeed) {
-    float volume = audioSource->Volume();
-    // The negative value is never written, so the next fade-in starts from the last one at or above 0.
-    while (volume >= 0.0f) {
-        audioSource->SetVolume(volume);
-        co_await engine::NextFrame();
-        volume -= GetTime().DeltaTime() * fadeSpeed;
+void SoundSourceController::StartFadeOut() {
+    fadeOut.Start(audioSource->Volume(), -fadeOutSoundSpeed, GetTime().FrameCount());
+    if (fadeOut.Volume() >= 0.0f) audioSource->SetVolume(fadeOut.Volume());
+}
+
+void SoundSourceController::StopFades() {
+    fadeIn.Stop();
+    fadeOut.Stop();
+}
+
+void SoundSourceController::LateUpdate() {
+    if (!audioSource) return;
+    const float deltaTime = GetTime().DeltaTime();
+    const int frame = GetTime().FrameCount();
+    if (fadeIn.Advance(deltaTime, frame)) {
+        if (fadeIn.Volume() < 1.0f) {
+            audioSource->SetVolume(fadeIn.Volume());
+        } else {
+            fadeIn.Stop();
+        }
     }
-    audioSource->Stop();
+    if (fadeOut.Advance(deltaTime, frame)) {
+        // The negative value is never written, so the next fade-in starts from the last one at or above 0.
+        if (fadeOut.Volume() >= 0.0f) {
+            audioSource->SetVolume(fadeOut.Volume());
+        } else {
+            fadeOut.Stop();
+            audioSource->Stop();
+        }
+    }
 }

@@ -6,8 +6,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Routine.h"
 #include "game/slime/MeshDeformerInput.h"
+#include "game/slime/VolumeFade.h"
 
 // Plays the selected slime's squish sound while a finger drags across the slime: a large enough movement starts
 // the looping sound with a fade-in; a resting or lifted finger, or a touch on the user interface, fades it out
@@ -31,6 +31,8 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    // Where a routine would resume: after every Update.
+    void LateUpdate() override;
     // The event bus outlives the scene, so a controller that goes takes its handler with it.
     void OnDestroy() override;
 
@@ -38,9 +40,13 @@ private:
     void OnMovement(engine::Vector3 input);
     void OnStopped(int ignored);
     void OnSlimeSelected(const std::string& id);
-    // Each fade keeps its own running volume, read from the source once when it starts.
-    engine::Routine FadeIn(float fadeIn);
-    engine::Routine FadeOut(float fadeSpeed);
+    void StartFadeIn();
+    void StartFadeOut();
+    void StopFades();
 
     engine::AudioSource* audioSource = nullptr;
+    // Each fade keeps its own running volume, read from the source once when it starts; the two may run at once
+    // (a selection during a fade-in), the fade-out writing last.
+    VolumeFade fadeIn;
+    VolumeFade fadeOut;
 };

@@ -225,8 +225,12 @@ std::size_t Generate(const std::string& assets) {
     GenerateSlime(assets, DataNode(userSlime, sceneFile, "userSlime.defaults"));
     DrawSprites(assets + "/Sprites");
     DrawAppIcons(assets + "/AppIcon");
-    assetgen::SaveWav(assets + "/Sounds/level_up.wav", assetgen::SynthesizeLevelUp(), assetgen::WavEncoding::Pcm16);
-    assetgen::SaveWav(assets + "/Sounds/click.wav", assetgen::SynthesizeClick(), assetgen::WavEncoding::Pcm16);
+    assetgen::SaveWav(assets + "/Sounds/level_up_fanfare.wav", assetgen::SynthesizeLevelUpFanfare(),
+                      assetgen::WavEncoding::Pcm16, assetgen::InterfaceSampleRate);
+    for (int variant = 0; variant < assetgen::ClickVariants; ++variant)
+        assetgen::SaveWav(assets + "/Sounds/click_" + std::to_string(variant + 1) + ".wav",
+                          assetgen::SynthesizeClick(variant), assetgen::WavEncoding::Pcm16,
+                          assetgen::InterfaceSampleRate);
     return slimes.Size() + 1;
 }
 

@@ -37,31 +37,26 @@ void Normalize(std::vector<float>& samples, float peak) {
 
 }  // namespace
 
+// A bed of wet noise, steady in level: nothing in it stands out to be heard again as the mixer crossfades it
+// into itself at random places. Its colour comes from the slime (a stiff one brighter, a wet one with more
+// gurgle); the finger voices put the events on top.
 std::vector<float> SynthesizeSquishLoop(const SquishVoice& voice, float seconds) {
     std::mt19937 random(voice.seed);
     std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     const int count = static_cast<int>(seconds * SampleRate);
     const int fade = SampleRate / 10;
     // Render a longer stretch and fold its tail over its head, so the loop has no seam.
     std::vector<float> raw(static_cast<std::size_t>(count + fade));
-    BandPass low, high;
-    float bubblePhase = 0.0f, bubbleFreq = 0.0f, bubbleAmp = 0.0f;
+    BandPass body, gurgle, sheen;
+    const float centre = (300.0f + 700.0f * voice.brightness) * voice.pitch;
+    // A slow random walk of the level, a decibel or so: a living bed without a beat.
+    float drift = 0.0f;
     for (std::size_t i = 0; i < raw.size(); ++i) {
-        const float t = static_cast<float>(i) / SampleRate;
-        const float wobble = 0.5f + 0.5f * std::sin(2 * Pi * (1.3f * voice.pitch) * t + std::sin(2 * Pi * 0.37f * t));
-        const float centre = (280.0f + 900.0f * wobble * voice.brightness) * voice.pitch;
-        float s = low.Process(noise(random), centre, 4.0f) * 0.8f;
-        s += high.Process(noise(random), centre * 3.1f, 8.0f) * 0.25f * voice.brightness;
-        if (bubbleAmp < 0.01f && unit(random) < voice.wetness * 12.0f / SampleRate) {
-            bubbleFreq = (500.0f + 900.0f * unit(random)) * voice.pitch;
-            bubbleAmp = 0.6f + 0.4f * unit(random);
-        }
-        bubblePhase += 2 * Pi * bubbleFreq / SampleRate;
-        bubbleFreq *= 1.00012f;  // popping bubbles rise in pitch
-        s += std::sin(bubblePhase) * bubbleAmp * 0.5f;
-        bubbleAmp *= 0.9992f;
-        raw[i] = s * (0.75f + 0.25f * wobble);
+        drift = std::clamp(drift + noise(random) * 0.002f, -0.12f, 0.12f);
+        float s = body.Process(noise(random), centre, 1.2f) * 0.8f;
+        s += gurgle.Process(noise(random), centre * 2.3f, 5.0f) * 0.35f * voice.wetness;
+        s += sheen.Process(noise(random), std::min(centre * 6.0f, 9000.0f), 1.5f) * 0.2f * voice.brightness;
+        raw[i] = s * (1.0f + drift);
     }
     std::vector<float> loop(raw.begin(), raw.begin() + count);
     for (int i = 0; i < fade; ++i) {
@@ -69,7 +64,8 @@ std::vector<float> SynthesizeSquishLoop(const SquishVoice& voice, float seconds)
         loop[static_cast<std::size_t>(i)] =
             loop[static_cast<std::size_t>(i)] * w + raw[static_cast<std::size_t>(count + i)] * (1 - w);
     }
-    Normalize(loop, 0.6f);
+    // A bed under the finger voices, which carry the squish's events and most of its loudness.
+    Normalize(loop, 0.16f);
     return loop;
 }
 
@@ -114,31 +110,53 @@ std::vector<float> SynthesizeGrain(GrainKind kind, std::uint32_t seed) {
     return samples;
 }
 
-std::vector<float> SynthesizeLevelUp() {
-    const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
-    const int noteLength = SampleRate / 8;
-    std::vector<float> samples(static_cast<std::size_t>(noteLength * 6), 0.0f);
-    for (int n = 0; n < 4; ++n) {
-        const int start = n * noteLength;
-        const int length = n == 3 ? noteLength * 3 : noteLength * 2;
-        for (int i = 0; i < length && start + i < static_cast<int>(samples.size()); ++i) {
-            const float t = static_cast<float>(i) / SampleRate;
-            const float envelope = std::min(1.0f, t * 200.0f) * std::exp(-t * (n == 3 ? 3.0f : 8.0f));
-            const float tone = std::sin(2 * Pi * notes[n] * t) + 0.3f * std::sin(4 * Pi * notes[n] * t);
-            samples[static_cast<std::size_t>(start + i)] += tone * envelope;
+std::vector<float> SynthesizeLevelUpFanfare() {
+    struct Note {
+        float start, length, hz;
+    };
+    // G4 C5 E5, then G5 held over a C major chord.
+    const Note notes[] = {{0.00f, 0.12f, 392.0f},  {0.13f, 0.12f, 523.25f}, {0.26f, 0.12f, 659.25f},
+                          {0.39f, 0.85f, 783.99f}, {0.39f, 0.85f, 523.25f}, {0.39f, 0.85f, 659.25f}};
+    const float total = 1.3f;
+    std::vector<float> samples(static_cast<std::size_t>(total * InterfaceSampleRate), 0.0f);
+    for (const Note& note : notes) {
+        const auto first = static_cast<std::size_t>(note.start * InterfaceSampleRate);
+        const auto length = static_cast<std::size_t>(note.length * InterfaceSampleRate);
+        for (std::size_t i = 0; i < length && first + i < samples.size(); ++i) {
+            const float t = static_cast<float>(i) / InterfaceSampleRate;
+            const float remaining = note.length - t;
+            // A quick swell and a soft release, so neither end of a note clicks.
+            const float envelope =
+                std::min(1.0f, t * 60.0f) * std::min(1.0f, remaining * 25.0f) * (0.75f + 0.25f * std::exp(-t * 9.0f));
+            // Brass-like: odd and even harmonics falling off, none above 12 kHz.
+            float tone = 0.0f;
+            for (int h = 1; h <= 8 && note.hz * static_cast<float>(h) < 12000.0f; ++h)
+                tone += std::sin(2 * Pi * note.hz * static_cast<float>(h) * t) / static_cast<float>(h * h) *
+                        (h == 1 ? 1.0f : 1.6f);
+            samples[first + i] += tone * envelope;
         }
     }
-    Normalize(samples, 0.7f);
+    Normalize(samples, 0.5f);
     return samples;
 }
 
-std::vector<float> SynthesizeClick() {
-    std::vector<float> samples(static_cast<std::size_t>(SampleRate / 20));
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const float t = static_cast<float>(i) / SampleRate;
-        samples[i] = std::sin(2 * Pi * 1800.0f * t * (1.0f - t * 6.0f)) * std::exp(-t * 90.0f);
+std::vector<float> SynthesizeClick(int variant) {
+    // The same soft tick a few per cent apart, so repeated taps don't sound like one sample again and again.
+    const float pitches[ClickVariants] = {1.0f, 0.95f, 1.05f};
+    const float pitch = pitches[std::clamp(variant, 0, ClickVariants - 1)];
+    const auto count = static_cast<std::size_t>(InterfaceSampleRate * 0.04f);
+    const auto fadeOut = static_cast<std::size_t>(InterfaceSampleRate * 0.008f);
+    std::vector<float> samples(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) / InterfaceSampleRate;
+        samples[i] = std::sin(2 * Pi * 1600.0f * pitch * t * (1.0f - t * 6.0f)) * std::exp(-t * 110.0f) *
+                     std::min(1.0f, t * 4000.0f);
     }
-    Normalize(samples, 0.5f);
+    // A raised-cosine tail that reaches zero on the last sample.
+    for (std::size_t i = 0; i < fadeOut; ++i)
+        samples[count - 1 - i] *= 0.5f - 0.5f * std::cos(Pi * static_cast<float>(i) / static_cast<float>(fadeOut));
+    // About 6 dB under the squish voices' peaks: feedback, not the loudest thing in the toy.
+    Normalize(samples, 0.25f);
     return samples;
 }
 

@@ -43,15 +43,15 @@ std::vector<std::int16_t> Quantized(const std::vector<float>& samples) {
 }
 
 // The fmt chunk of a mono file; IMA ADPCM adds the extension that says how many samples a block holds.
-std::vector<std::uint8_t> FormatChunk(WavEncoding encoding) {
+std::vector<std::uint8_t> FormatChunk(WavEncoding encoding, int rate) {
     const bool adpcm = encoding == WavEncoding::ImaAdpcm;
     const std::uint32_t blockAlign = adpcm ? AdpcmBlockBytes : 2;
     const std::uint32_t samplesPerBlock = adpcm ? AdpcmSamplesPerBlock : 1;
     ByteWriter fmt;
     fmt.Put16(adpcm ? FormatImaAdpcm : FormatPcm);
     fmt.Put16(1);
-    fmt.Put32(SampleRate);
-    fmt.Put32(SampleRate * blockAlign / samplesPerBlock);
+    fmt.Put32(static_cast<std::uint32_t>(rate));
+    fmt.Put32(static_cast<std::uint32_t>(rate) * blockAlign / samplesPerBlock);
     fmt.Put16(blockAlign);
     fmt.Put16(adpcm ? 4 : 16);
     if (adpcm) {
@@ -63,11 +63,11 @@ std::vector<std::uint8_t> FormatChunk(WavEncoding encoding) {
 
 }  // namespace
 
-std::vector<std::uint8_t> WavBytes(const std::vector<float>& samples, WavEncoding encoding) {
+std::vector<std::uint8_t> WavBytes(const std::vector<float>& samples, WavEncoding encoding, int rate) {
     const std::vector<std::int16_t> quantized = Quantized(samples);
     ByteWriter body;
     body.PutTag("WAVE");
-    body.PutChunk("fmt ", FormatChunk(encoding));
+    body.PutChunk("fmt ", FormatChunk(encoding, rate));
     if (encoding == WavEncoding::ImaAdpcm) {
         // Where the sound ends inside the last block, as compressed files must say.
         ByteWriter fact;
@@ -84,8 +84,8 @@ std::vector<std::uint8_t> WavBytes(const std::vector<float>& samples, WavEncodin
     return file.bytes;
 }
 
-bool SaveWav(const std::string& path, const std::vector<float>& samples, WavEncoding encoding) {
-    const std::vector<std::uint8_t> bytes = WavBytes(samples, encoding);
+bool SaveWav(const std::string& path, const std::vector<float>& samples, WavEncoding encoding, int rate) {
+    const std::vector<std::uint8_t> bytes = WavBytes(samples, encoding, rate);
     std::ofstream file(path, std::ios::binary);
     if (!file) return false;
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

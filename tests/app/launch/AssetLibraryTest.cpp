@@ -22,8 +22,8 @@ struct AssetsBesideOutsiders {
         const fs::path shipped = SQUISH_ASSETS_DIR;
         for (const fs::path& to : {root / "Sprites/button.png", folder.File("outside.png")})
             fs::copy_file(shipped / "Sprites/button.png", to);
-        for (const fs::path& to : {root / "Sounds/click.wav", folder.File("outside.wav")})
-            fs::copy_file(shipped / "Sounds/click.wav", to);
+        for (const fs::path& to : {root / "Sounds/click_1.wav", folder.File("outside.wav")})
+            fs::copy_file(shipped / "Sounds/click_1.wav", to);
     }
 };
 
@@ -31,7 +31,7 @@ TEST(AssetLibrary, TexturesAndSoundsOutsideTheAssetsFolderAreRefused) {
     AssetsBesideOutsiders assets;
     squish::AssetLibrary library(assets.root);
     EXPECT_TRUE(library.Texture("Sprites/button.png"));
-    EXPECT_TRUE(library.Clip("Sounds/click.wav"));
+    EXPECT_TRUE(library.Clip("Sounds/click_1.wav"));
 
     const std::string outside = assets.folder.Path().string();
     const struct {

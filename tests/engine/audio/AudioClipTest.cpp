@@ -208,9 +208,9 @@ TEST(AudioClip, BadFilesAreRejectedWithTheFileAndTheReason) {
 
 TEST(AudioClip, LoadsShippedSoundsAndNamesAMissingFile) {
     std::string error;
-    const auto clip = AudioClip::LoadWav(std::string(SQUISH_ASSETS_DIR) + "/Sounds/click.wav", error);
+    const auto clip = AudioClip::LoadWav(std::string(SQUISH_ASSETS_DIR) + "/Sounds/click_1.wav", error);
     ASSERT_TRUE(clip) << error;
-    EXPECT_EQ(clip->Name(), "click");
+    EXPECT_EQ(clip->Name(), "click_1");
     EXPECT_GT(clip->FrameCount(), 0);
     // The squish loops ship compressed and must come back at their full length of 1.5 s, not a padded block more.
     const auto loop = AudioClip::LoadWav(std::string(SQUISH_ASSETS_DIR) + "/Sounds/squish_slime_lime.wav", error);

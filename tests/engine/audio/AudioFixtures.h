@@ -40,7 +40,9 @@ struct AudioScene {
 
     engine::AudioMixer& Mixer() { return test.World().Get<engine::AudioMixer>(); }
 
+    // Changes made outside a frame are published first, as the end of a frame would.
     std::vector<float> Render(int frames) {
+        Mixer().PublishChanges();
         std::vector<float> out(static_cast<std::size_t>(frames) * Mixer().OutputChannels());
         Mixer().Render(out.data(), frames);
         return out;

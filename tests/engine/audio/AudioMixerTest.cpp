@@ -51,21 +51,23 @@ TEST(AudioMixer, NothingPlayingIsSilence) {
 }
 
 TEST(AudioMixer, StartsStopsAndChangesRampInsteadOfClicking) {
-    // Silent for 10 ms, then full scale: a restart from the start jumps from 1 to 0 unless it is faded.
-    const auto step = MakeClip(1000, [](int i) { return i < 10 ? 0.0f : 1.0f; });
-    const auto negative = ConstantClip(-1.0f, 1000);
+    // Silent for 10 ms, then loud (under the limiter's ceiling): a restart from the start jumps from loud to 0
+    // unless it is faded.
+    constexpr float Loud = 0.8f;
+    const auto step = MakeClip(1000, [](int i) { return i < 10 ? 0.0f : Loud; });
+    const auto negative = ConstantClip(-Loud, 1000);
     struct Case {
         std::string change;
         std::function<void(engine::AudioSource&)> apply;
         float settled;      // what the output settles at afterwards
-        float largestJump;  // a fifth of the way from 1 to settled: the change spread over the five-frame ramp
+        float largestJump;  // a fifth of the way from loud to settled: the change spread over the five-frame ramp
     };
     const Case cases[] = {
-        {"stop", [](engine::AudioSource& s) { s.Stop(); }, 0.0f, 0.2f},
-        {"volume", [](engine::AudioSource& s) { s.SetVolume(0.1f); }, 0.1f, 0.2f},
-        {"mute", [](engine::AudioSource& s) { s.SetMute(true); }, 0.0f, 0.2f},
-        {"restart", [](engine::AudioSource& s) { s.Play(); }, 0.0f, 0.2f},
-        {"new clip", [&](engine::AudioSource& s) { s.SetClip(negative); }, -1.0f, 0.4f},
+        {"stop", [](engine::AudioSource& s) { s.Stop(); }, 0.0f, 0.2f * Loud},
+        {"volume", [](engine::AudioSource& s) { s.SetVolume(0.1f); }, 0.1f * Loud, 0.2f * Loud},
+        {"mute", [](engine::AudioSource& s) { s.SetMute(true); }, 0.0f, 0.2f * Loud},
+        {"restart", [](engine::AudioSource& s) { s.Play(); }, 0.0f, 0.2f * Loud},
+        {"new clip", [&](engine::AudioSource& s) { s.SetClip(negative); }, -Loud, 0.4f * Loud},
     };
     for (const Case& c : cases) {
         AudioScene scene;
@@ -102,15 +104,43 @@ TEST(AudioMixer, LoopsWithoutASeam) {
     for (std::size_t i = 5; i < out.size(); ++i) ASSERT_FLOAT_EQ(out[i], static_cast<float>(i % 8) / 8.0f) << i;
 }
 
-TEST(AudioMixer, ResamplesClipsAtOtherRates) {
-    for (int clipRate : {250, 500, 2000}) {
+// The amplitude of the tone at hz in samples at rate (one bin of a discrete Fourier transform).
+float ToneLevel(const std::vector<float>& samples, float hz, float rate) {
+    double real = 0.0, imaginary = 0.0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double angle = 2.0 * 3.14159265358979 * hz * static_cast<double>(i) / rate;
+        real += samples[i] * std::cos(angle);
+        imaginary += samples[i] * std::sin(angle);
+    }
+    return static_cast<float>(2.0 * std::hypot(real, imaginary) / static_cast<double>(samples.size()));
+}
+
+TEST(AudioMixer, ResamplesClipsAtOtherRatesWithoutImagesOrAliases) {
+    struct Case {
+        int clipRate;
+        float toneHz;
+        float keptLevel;  // the tone's level in the output: 1, or 0 above the output's Nyquist frequency
+        float strayHz;    // where linear interpolation would put an image or an alias at nearly full level
+    };
+    // The test mixer runs at 1000 Hz: Nyquist at 500.
+    const Case cases[] = {{250, 80.0f, 1.0f, 170.0f},
+                          {500, 160.0f, 1.0f, 340.0f},
+                          {2000, 200.0f, 1.0f, 0.0f},
+                          {2000, 700.0f, 0.0f, 300.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.clipRate) + " Hz clip, tone at " + std::to_string(c.toneHz));
         AudioScene scene;
         scene.source->SetClip(MakeClip(
-            clipRate, [clipRate](int i) { return static_cast<float>(i) / clipRate; }, clipRate));
+            c.clipRate * 2,
+            [&c](int i) { return 0.5f * std::sin(2.0f * 3.14159265f * c.toneHz * static_cast<float>(i) / c.clipRate); },
+            c.clipRate));
         scene.source->Play();
-        const auto out = scene.Render(100);
-        // The clip's value is its position in seconds, so each output frame must read its own time.
-        for (int i = 5; i < 100; ++i) ASSERT_NEAR(out[i], i / 1000.0f, 1e-6f) << clipRate << " Hz, frame " << i;
+        scene.Render(100);  // past the ramp and the clip's silent edge
+        const auto out = scene.Render(1000);
+        EXPECT_NEAR(ToneLevel(out, c.toneHz, 1000.0f), 0.5f * c.keptLevel, 0.01f);
+        if (c.strayHz > 0.0f) {
+            EXPECT_LT(ToneLevel(out, c.strayHz, 1000.0f), 0.005f) << "at " << c.strayHz << " Hz";
+        }
     }
 }
 

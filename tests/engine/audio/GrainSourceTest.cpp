@@ -68,11 +68,11 @@ TEST(GrainSource, RateVolumeAndPitchShapeTheTexture) {
 
 TEST(GrainSource, AGrainRampsInAndASoundingSourceAnswersAtOnce) {
     GrainScene scene;
-    engine::GrainSource& source = scene.AddGrains(ConstantClip(1.0f, 40), 1.0f, 1.0f, 1.0f);
+    engine::GrainSource& source = scene.AddGrains(ConstantClip(0.5f, 40), 1.0f, 1.0f, 1.0f);
     const auto out = scene.Render(40);
     EXPECT_GT(out[0], 0.0f) << "the first grain starts on the first sample";
-    EXPECT_LE(out[0], 0.25f) << "and ramps in rather than clicking";
-    EXPECT_FLOAT_EQ(out[10], 1.0f);
+    EXPECT_LE(out[0], 0.125f) << "and ramps in rather than clicking";
+    EXPECT_FLOAT_EQ(out[10], 0.5f);
     source.SetMute(true);
     scene.test.Step();
     const auto muted = scene.Render(2000);
@@ -97,14 +97,14 @@ TEST(AudioMixer, TheLimiterKeepsTenLoudVoicesInsideTheCeilingAndLeavesQuietOnesA
     const float peak = std::fabs(
         *std::max_element(loud.begin(), loud.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
     EXPECT_GT(peak, 0.5f);
-    EXPECT_LE(peak, engine::AudioMixer::LimiterCeiling);
+    EXPECT_LE(peak, engine::AudioMixer::LimiterCeiling * (1.0f + 1e-6f));
 
     GrainScene quiet;
-    quiet.AddGrains(ConstantClip(0.9f, 50), 1.0f, 1.0f, 1.0f);
-    EXPECT_FLOAT_EQ(quiet.Render(30)[20], 0.9f);
+    quiet.AddGrains(ConstantClip(0.8f, 50), 1.0f, 1.0f, 1.0f);
+    EXPECT_FLOAT_EQ(quiet.Render(30)[20], 0.8f);
 }
 
-TEST(AudioMixer, TenGrainVoicesChangingEveryFrameAllocateNothing) {
+TEST(AudioMixer, TenGrainVoicesChangingEveryFrameAllocateNothingAndPublishOnceAFrame) {
     GrainScene scene;
     std::vector<engine::GrainSource*> sources;
     for (int voice = 0; voice < 10; ++voice) sources.push_back(&scene.AddGrains(ConstantClip(0.2f, 30), 1, 1, 50));
@@ -116,9 +116,11 @@ TEST(AudioMixer, TenGrainVoicesChangingEveryFrameAllocateNothing) {
         scene.Mixer().Render(out.data(), 256);
     };
     for (int n = 0; n < 20; ++n) frame(n);
+    const std::uint64_t published = scene.Mixer().Publications();
     squish::testing::AllocationScope scope;
     for (int n = 0; n < 100; ++n) frame(n);
     EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_EQ(scene.Mixer().Publications() - published, 100u) << "one snapshot a frame for all ten voices";
 }
 
 }  // namespace

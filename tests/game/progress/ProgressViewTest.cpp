@@ -69,8 +69,10 @@ struct ViewScene {
     }
 
     float LoudestSample(int frames) {
-        std::vector<float> out(static_cast<std::size_t>(frames));
-        test.World().Get<engine::AudioMixer>().Render(out.data(), frames);
+        auto& mixer = test.World().Get<engine::AudioMixer>();
+        mixer.PublishChanges();  // what was played outside a frame, as a frame's end would
+        std::vector<float> out(static_cast<std::size_t>(frames * mixer.OutputChannels()));
+        mixer.Render(out.data(), frames);
         float loudest = 0.0f;
         for (float sample : out) loudest = std::max(loudest, std::fabs(sample));
         return loudest;

@@ -25,18 +25,20 @@ using squish::testing::TestSlime;
 constexpr float FrameTime = 0.1f;
 const Vector3 Drag{0.01f, 0.0f, 0.1f};  // 100 x 0.01 = 1, well over the threshold
 const Vector3 Rest{0.0f, 0.0f, 0.1f};   // what a resting finger reports
+// The speaker's clip, under the mixer's limiter at every volume.
+constexpr float SpeakerLevel = 0.5f;
 
 class SoundSourceControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        catalogue.slimes = {CatalogueEntry("loud", TestSlime(), ConstantClip(0.5f, 2000)),
+        catalogue.slimes = {CatalogueEntry("loud", TestSlime(), ConstantClip(0.5f * SpeakerLevel, 2000)),
                             CatalogueEntry("quiet", TestSlime())};
         test.Load([this](engine::World& world) {
             world.CreateGameObject("Game").AddComponent<GameController>().slimes = &catalogue;
             scene.Build(world);
             engine::GameObject& speaker = world.CreateGameObject("Squish Sound");
             source = &speaker.AddComponent<engine::AudioSource>();
-            source->SetClip(ConstantClip(1.0f, 2000));
+            source->SetClip(ConstantClip(SpeakerLevel, 2000));
             source->SetVolume(0.7f);
             controller = &world.CreateGameObject("Sound").AddComponent<SoundSourceController>();
             controller->audioSourceHolder = &speaker;
@@ -45,11 +47,11 @@ protected:
         test.World().Get<engine::AudioMixer>().SetOutputFormat(squish::testing::TestOutputRate, 1);
         test.Step();
     }
-    // What the mixer plays once its click ramp has settled.
+    // The volume the mixer plays the speaker's clip at, once its click ramp has settled.
     float Heard() {
         std::vector<float> out(20);
         test.World().Get<engine::AudioMixer>().Render(out.data(), 20);
-        return out.back();
+        return out.back() / SpeakerLevel;
     }
     // The listeners of the touch input, called as the touch input calls them inside its frame.
     void Move(Vector3 movement) { scene.input->OnInput.Invoke(movement); }

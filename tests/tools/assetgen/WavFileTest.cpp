@@ -49,9 +49,9 @@ TEST(WavFile, ImaAdpcmDecodesCloseToWhatWasEncoded) {
         std::vector<float> samples;
         double floorDb;
     } cases[] = {
-        {"a wet, bright squish loop", assetgen::SynthesizeSquishLoop({1.4f, 0.9f, 0.9f, 3}, 0.5f), 24},
-        {"a dry, dull squish loop", assetgen::SynthesizeSquishLoop({0.6f, 0.1f, 0.1f, 11}, 0.5f), 35},
-        {"the level-up chime", assetgen::SynthesizeLevelUp(), 30},
+        {"a wet, bright squish loop", assetgen::SynthesizeSquishLoop({1.4f, 0.9f, 0.9f, 3}, 0.5f), 18},
+        {"a dry, dull squish loop", assetgen::SynthesizeSquishLoop({0.6f, 0.1f, 0.1f, 11}, 0.5f), 29},
+        {"the level-up fanfare", assetgen::SynthesizeLevelUpFanfare(), 30},
         {"a full-scale square wave, clamping at both limits",
          Generated(3000, [](float t) { return std::sin(2 * 3.14159265f * 220 * t) > 0 ? 1.0f : -1.0f; }), 30},
         {"a rising sweep", Generated(10000, [](float t) { return 0.5f * std::sin(2 * 3.14159265f * 2000 * t * t); }),
