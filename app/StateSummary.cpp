@@ -1,7 +1,9 @@
 #include "app/StateSummary.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/portable/NumberText.h"
@@ -59,14 +61,34 @@ void DescribePopups(engine::World& world, json& state) {
             state["visiblePopups"].push_back(engine::EnumName(entry.popupTitle));
 }
 
+// The fingers on the slime sorted by finger, and those of them that pull.
+void DescribeContacts(const MeshDeformer& deformer, json& described) {
+    std::vector<FingerContact> contacts(deformer.FingerContacts().begin(), deformer.FingerContacts().end());
+    std::sort(contacts.begin(), contacts.end(),
+              [](const FingerContact& a, const FingerContact& b) { return a.Finger < b.Finger; });
+    described["pulling"] = json::array();
+    described["contacts"] = json::array();
+    for (const FingerContact& contact : contacts) {
+        if (contact.Pulling) described["pulling"].push_back(contact.Finger);
+        described["contacts"].push_back({{"finger", contact.Finger},
+                                         {"pressDepth", contact.PressDepth},
+                                         {"stretch", contact.Stretch},
+                                         {"speed", contact.Speed},
+                                         {"pressure", contact.Pressure},
+                                         {"pulling", contact.Pulling}});
+    }
+}
+
 void DescribeSlimeStage(engine::World& world, json& state) {
     const MeshDeformer* deformer = world.FindObjectOfType<MeshDeformer>();
     const auto* renderer = deformer ? deformer->GetComponent<engine::MeshRenderer>() : nullptr;
     state["material"] = renderer && renderer->SharedMaterial() ? renderer->SharedMaterial()->name : "";
-    if (deformer)
-        state["deformer"] = {{"currentSlime", DescribeSlime(deformer->currentSlime)},
-                             {"maxDisplacement", deformer->MaxDisplacement()},
-                             {"resting", deformer->IsResting()}};
+    if (!deformer) return;
+    state["deformer"] = {{"currentSlime", DescribeSlime(deformer->currentSlime)},
+                         {"maxDisplacement", deformer->MaxDisplacement()},
+                         {"outlineDisplacement", deformer->OutlineDisplacement()},
+                         {"resting", deformer->IsResting()}};
+    DescribeContacts(*deformer, state["deformer"]);
 }
 
 void DescribeProgress(engine::World& world, json& state) {

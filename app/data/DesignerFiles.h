@@ -10,7 +10,8 @@
 
 // The physics numbers of a slime and the shape of its mesh read straight into the records that use them.
 SQUISH_FIELDS_OF(Slime, force, springForce, damping, maxDistanceBetweenVertexes, bumpiness, maxSlimeSpeed,
-                 minSlimeSpeed, useDirection)
+                 minSlimeSpeed, useDirection, pressDepth, pressSeconds, bodyStiffness, bodyDamping, bulge, ripple,
+                 flick, pullLimit, pullRadius, grabSeconds, thinning)
 
 namespace engine {
 SQUISH_FIELDS_OF(SlimeMeshSettings, columns, rows, width, height, depth, roundness)

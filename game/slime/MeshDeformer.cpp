@@ -34,6 +34,31 @@ Float4 Clamp01(Float4 value) { return Min(Max(value, Float4::Zero()), Float4::Br
 
 using UserSlimeChannel = GameEventsSystem<UserSlimeKey, Slime>;
 
+// The vertices on the mesh's open edges, which the camera sees as the slime's outline: with the triangles wound
+// one way, an edge a to b is open when no triangle runs b to a.
+std::vector<std::uint32_t> OutlineOf(std::span<const int> triangles, std::size_t vertexCount) {
+    std::vector<std::uint32_t> firstOut(vertexCount + 1, 0), ends(triangles.size());
+    for (std::size_t t = 0; t < triangles.size(); ++t) ++firstOut[static_cast<std::size_t>(triangles[t]) + 1];
+    for (std::size_t v = 0; v < vertexCount; ++v) firstOut[v + 1] += firstOut[v];
+    std::vector<std::uint32_t> filled(firstOut.begin(), firstOut.end() - 1);
+    const auto next = [&](std::size_t t) { return triangles[t - t % 3 + (t % 3 + 1) % 3]; };
+    for (std::size_t t = 0; t < triangles.size(); ++t)
+        ends[filled[static_cast<std::size_t>(triangles[t])]++] = static_cast<std::uint32_t>(next(t));
+    std::vector<bool> onOutline(vertexCount, false);
+    for (std::size_t a = 0; a < vertexCount; ++a) {
+        for (std::uint32_t e = firstOut[a]; e < firstOut[a + 1]; ++e) {
+            const std::uint32_t b = ends[e];
+            const bool back = std::find(ends.begin() + firstOut[b], ends.begin() + firstOut[b + 1], a) !=
+                              ends.begin() + firstOut[b + 1];
+            if (!back) onOutline[a] = onOutline[b] = true;
+        }
+    }
+    std::vector<std::uint32_t> outline;
+    for (std::size_t v = 0; v < vertexCount; ++v)
+        if (onOutline[v]) outline.push_back(static_cast<std::uint32_t>(v));
+    return outline;
+}
+
 // Semi-implicit Euler on these springs stays bounded while the damping factor (1 - damping * h) stays positive
 // and the spring's angular frequency (the square root of springForce, in scaled units) times h stays below 2.
 // Frames longer than a quarter of the shorter limit are split; shorter ones, every 60 Hz frame of the shipped
@@ -110,6 +135,8 @@ void MeshDeformer::Awake() {
     tiles = restTiles;
     bandSettling.assign((tiles.size() + TilesPerBand - 1) / TilesPerBand, {});
     pendingPushes.reserve(MaxPendingPushes);
+    outlineVertices = OutlineOf(deformingMesh->Triangles(), vertexCount);
+    body.Shape(minMeshBound, maxMeshBound);
     jobs = &GetWorld().Get<engine::JobPool>();
 
     UserSlimeChannel::Instance().Subscribe<&MeshDeformer::OnUserSlimeSettingsChanged>(
@@ -150,9 +177,13 @@ bool MeshDeformer::HasValidScale() {
 bool MeshDeformer::HasValidSprings() {
     const Slime& P = currentSlime;
     // Negative stiffness or damping feeds energy in, and the mesh runs off to infinity however short the steps.
-    const bool usable = std::isfinite(P.springForce) && P.springForce >= 0.0f && std::isfinite(P.damping) &&
-                        P.damping >= 0.0f && std::isfinite(P.force) && std::isfinite(P.bumpiness) &&
-                        std::isfinite(P.minSlimeSpeed) && std::isfinite(P.maxSlimeSpeed);
+    bool usable = std::isfinite(P.springForce) && P.springForce >= 0.0f && std::isfinite(P.damping) &&
+                  P.damping >= 0.0f && std::isfinite(P.force) && std::isfinite(P.bumpiness) &&
+                  std::isfinite(P.minSlimeSpeed) && std::isfinite(P.maxSlimeSpeed);
+    // The body's parameters are all amounts: a negative one feeds energy in or pulls the wrong way.
+    for (const float amount : {P.pressDepth, P.pressSeconds, P.bodyStiffness, P.bodyDamping, P.bulge, P.ripple, P.flick,
+                               P.pullLimit, P.pullRadius, P.grabSeconds, P.thinning})
+        usable = usable && std::isfinite(amount) && amount >= 0.0f;
     if (!usable)
         WarnOnce(warnedSprings,
                  "MeshDeformer: a slime parameter is negative or not finite; the slime is left as it is.");
@@ -244,21 +275,33 @@ void MeshDeformer::ApplyPush(const Push& push, const Lanes& displaced, const Lan
     velocity.z = velocity.z + push.bumpiness * impulse;
 }
 
-void MeshDeformer::Update() { FrameStep(); }
+void MeshDeformer::LateUpdate() { FrameStep(); }
+
+void MeshDeformer::TouchFinger(int finger, Vector3 point, float pressure) {
+    if (!deformingMesh) return;
+    grips.Touch(finger, GetTransform().InverseTransformPoint(point), pressure);
+    if (BodyIsOn()) resting = false;
+}
 
 void MeshDeformer::FrameStep() {
     if (!deformingMesh) return;
     // Read even at rest: the next push is measured in it.
     uniformScale = GetTransform().LocalScale().x;
+    const float dt = GetTime().DeltaTime();
+    grips.Advance(dt, currentSlime);
     if (resting) return;
     const bool pushed = std::exchange(pushedSinceStep, false);
     if (!HasValidScale() || !HasValidSprings()) {
         pendingPushes.clear();
         return;
     }
-    const Settling settling = StepTiles(PlanSpringSteps(GetTime().DeltaTime(), currentSlime));
+    const bool bodyOn = BodyIsOn();
+    if (bodyOn)
+        body.Step(dt, currentSlime, grips.Grips(), grips.Contacts(),
+                  currentSlime.maxDistanceBetweenVertexes / std::fabs(uniformScale));
+    const Settling settling = StepTiles(PlanSpringSteps(dt, currentSlime));
     if (!pushed && settling.largestStretch < RestDistance &&
-        settling.largestSpeed < RestSpeed * std::fabs(uniformScale)) {
+        settling.largestSpeed < RestSpeed * std::fabs(uniformScale) && (!bodyOn || body.IsSettled())) {
         ShowRest();
         return;
     }
@@ -284,6 +327,7 @@ void MeshDeformer::ShowRest() {
     std::fill(vertexVelocities.z.begin(), vertexVelocities.z.end(), 0.0f);
     tiles = restTiles;
     pendingPushes.clear();
+    body.Rest();
     deformingMesh->SetVertices(restPositions);
     deformingMesh->SetNormals(restNormals);
     pushedSinceStep = false;
@@ -303,12 +347,14 @@ MeshDeformer::Settling MeshDeformer::StepTiles(std::optional<SpringSteps> steps)
     // Rim vertices were stepped like the rest to keep the loop free of branches and masks; put them back, still.
     // Their velocities only ever feed their own positions, so clearing them shows nowhere, and a rim that took a
     // push settles with the next frame's step.
+    const bool bodyOn = BodyIsOn();
     for (const std::uint32_t rim : rimVertices) {
         displacedVertices.x[rim] = originalVertices.x[rim];
         displacedVertices.y[rim] = originalVertices.y[rim];
         displacedVertices.z[rim] = originalVertices.z[rim];
         vertexVelocities.x[rim] = vertexVelocities.y[rim] = vertexVelocities.z[rim] = 0.0f;
-        out[rim] = restPositions[rim];
+        const Vector3 rest = restPositions[rim];
+        out[rim] = bodyOn ? rest + body.OffsetAt(rest.x, rest.y) : rest;
     }
     return settling;
 }
@@ -317,6 +363,8 @@ MeshDeformer::Settling MeshDeformer::StepBand(std::size_t band, std::optional<Sp
     Settling settling;
     std::array<const Push*, MaxPendingPushes> reaching{};
     const std::size_t first = band * TilesPerBand, last = std::min(first + TilesPerBand, tiles.size());
+    // The body moves every vertex while it is awake, whether or not the springs do.
+    const bool showBody = steps && BodyIsOn();
     for (std::size_t t = first; t < last; ++t) {
         std::size_t count = 0;
         for (const Push& push : pendingPushes)
@@ -324,6 +372,7 @@ MeshDeformer::Settling MeshDeformer::StepBand(std::size_t band, std::optional<Sp
         // A tile no push has reached since the last rest is exactly at rest, and its springs would leave it so.
         tiles[t].moving = tiles[t].moving || count > 0;
         if (tiles[t].moving) StepTile(t, {reaching.data(), count}, steps, out, settling);
+        if (showBody) ShowBody(t, out);
     }
     return settling;
 }
@@ -373,6 +422,12 @@ void MeshDeformer::StepTile(std::size_t tile, std::span<const Push* const> pushe
     tiles[tile].max = {HorizontalMax(high.x), HorizontalMax(high.y), HorizontalMax(high.z)};
 }
 
+void MeshDeformer::ShowBody(std::size_t tile, Vector3* out) const {
+    const std::size_t begin = tile * TileVertices, end = std::min(begin + TileVertices, vertexCount);
+    for (std::size_t i = begin; i < end; ++i)
+        out[i] = displacedVertices.At(i) + body.OffsetAt(originalVertices.x[i], originalVertices.y[i]);
+}
+
 void MeshDeformer::ResetVertices() {
     if (deformingMesh) ShowRest();
 }
@@ -381,25 +436,30 @@ float MeshDeformer::DisplacementNear(Vector3 point) const {
     const Vector3 local = GetTransform().InverseTransformPoint(point);
     // The push measures its reach in scaled units, across the slime's face.
     const float radius = currentSlime.maxDistanceBetweenVertexes;
+    const std::span<const Vector3> shown = deformingMesh ? deformingMesh->Vertices() : std::span<const Vector3>{};
     float largest = 0.0f;
-    for (std::size_t i = 0; i < vertexCount; ++i) {
-        const Vector3 rest{originalVertices.x[i], originalVertices.y[i], originalVertices.z[i]};
+    for (std::size_t i = 0; i < vertexCount && i < shown.size(); ++i) {
+        const Vector3 rest = restPositions[i];
         const engine::Vector2 across{(rest.x - local.x) * uniformScale, (rest.y - local.y) * uniformScale};
         if (across.SqrMagnitude() > radius * radius) continue;
-        const Vector3 stretch{displacedVertices.x[i] - rest.x, displacedVertices.y[i] - rest.y,
-                              displacedVertices.z[i] - rest.z};
-        largest = std::max(largest, stretch.Magnitude());
+        largest = std::max(largest, (shown[i] - rest).Magnitude());
     }
     return largest;
 }
 
 float MeshDeformer::MaxDisplacement() const {
+    // What the mesh shows: the springs' displacement and the body's offset together.
+    const std::span<const Vector3> shown = deformingMesh ? deformingMesh->Vertices() : std::span<const Vector3>{};
     float largest = 0.0f;
-    for (std::size_t i = 0; i < vertexCount; ++i) {
-        const Vector3 stretch{displacedVertices.x[i] - originalVertices.x[i],
-                              displacedVertices.y[i] - originalVertices.y[i],
-                              displacedVertices.z[i] - originalVertices.z[i]};
-        largest = std::max(largest, stretch.Magnitude());
-    }
+    for (std::size_t i = 0; i < vertexCount && i < shown.size(); ++i)
+        largest = std::max(largest, (shown[i] - restPositions[i]).Magnitude());
+    return largest;
+}
+
+float MeshDeformer::OutlineDisplacement() const {
+    const std::span<const Vector3> shown = deformingMesh ? deformingMesh->Vertices() : std::span<const Vector3>{};
+    float largest = 0.0f;
+    for (const std::uint32_t i : outlineVertices)
+        if (i < shown.size()) largest = std::max(largest, (shown[i] - restPositions[i]).Magnitude());
     return largest;
 }

@@ -13,7 +13,10 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/Component.h"
+#include "game/slime/FingerContact.h"
+#include "game/slime/FingerGrips.h"
 #include "game/slime/Slime.h"
+#include "game/slime/SlimeBody.h"
 
 class MaterialsController;
 
@@ -25,8 +28,10 @@ struct PushScale {
 
 // Turns the object's mesh into one damped spring per vertex: touches add impulses, every frame the springs pull
 // the vertices back to rest, and the rim of the mesh (its vertices on the edges of the rest bounds in x-y) stays
-// pinned. The vertex data is kept as separate x, y and z arrays padded to groups of four (with extra vertices
-// that nothing shows), so each pass works on four vertices at a time.
+// pinned. Over the springs lies the slime's body (SlimeBody), which the fingers touching it press, swell and
+// pull, and which every vertex follows, rim included; a slime without body parameters has none. The vertex data is kept
+// as separate x, y and z arrays padded to groups of four (with extra vertices that nothing shows), so each pass works
+// on four vertices at a time.
 class MeshDeformer : public engine::Component {
 public:
     // For the designers only: the deformed mesh is always the one of the MeshFilter on this object.
@@ -39,6 +44,13 @@ public:
     // A push at a world-space point along the finger's normalized movement (zero while it rests, the back
     // direction on its first frame). Integrated by the next frame step.
     void AddDeformingForce(engine::Vector3 point, engine::Vector3 inputDirection, PushScale scale = {});
+    // A finger touching the slime this frame at a world-space point, with its pressure (0 to 1): the body's press
+    // and pull follow it, and it stays a contact until a frame step finds it no longer touching.
+    void TouchFinger(int finger, engine::Vector3 point, float pressure);
+    // Whether that finger has grabbed the surface and pulls it (it may then be off the slime's outline).
+    bool IsPulling(int finger) const { return grips.IsPulling(finger); }
+    // Every finger touching the slime as of the last frame step, one entry each.
+    std::span<const FingerContact> FingerContacts() const { return grips.Contacts(); }
     // Every vertex back to rest, still, and shown so in the mesh at once.
     void ResetVertices();
 
@@ -46,6 +58,8 @@ public:
     float MaxDisplacement() const;
     // The same over the vertices within the slime's push radius of a world-space point: the dent under a finger.
     float DisplacementNear(engine::Vector3 point) const;
+    // The largest distance of an outline vertex (one on an edge of a single triangle) from its rest position.
+    float OutlineDisplacement() const;
 
     // Once no push came in a frame and every vertex is nearer its rest than RestDistance on each axis, moving
     // slower than RestSpeed, every vertex is put exactly at rest and still, and frames leave the mesh alone until
@@ -57,7 +71,8 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
+    // After Update, when this frame's touches have come in, so a touch shows in the frame it arrives in.
+    void LateUpdate() override;
     // The event bus outlives the scene, so a deformer that goes takes its handler with it.
     void OnDestroy() override;
 
@@ -130,6 +145,9 @@ private:
                   engine::Vector3* out, Settling& settling);
     // The mesh's normals from its new positions, in the same bands across the job pool.
     void RecalculateNormals();
+    // The body's offset added to a tile's vertices as they go into the mesh.
+    void ShowBody(std::size_t tile, engine::Vector3* out) const;
+    bool BodyIsOn() const { return SlimeBody::IsOn(currentSlime); }
     void ShowRest();
     // Invalid data (a radius of zero or less, a zero or non-finite x scale) is skipped and reported once.
     bool HasValidScale();
@@ -144,12 +162,15 @@ private:
     VertexLanes displacedVertices;
     VertexLanes vertexVelocities;
     std::vector<std::uint32_t> rimVertices;
+    std::vector<std::uint32_t> outlineVertices;
     std::vector<engine::Vector3> restPositions;
     std::vector<engine::Vector3> restNormals;
     std::vector<TileBounds> tiles;
     std::vector<TileBounds> restTiles;
     std::vector<Settling> bandSettling;
     std::vector<Push> pendingPushes;
+    FingerGrips grips;
+    SlimeBody body;
     engine::Vector3 minMeshBound;
     engine::Vector3 maxMeshBound;
     float uniformScale = 0.1f;

@@ -1,6 +1,7 @@
 #include "game/slime/MeshDeformerInput.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/Physics.h"
 #include "engine/scene/EngineError.h"
@@ -30,7 +31,11 @@ void MeshDeformerInput::Update() {
             if (!targetCamera) throw engine::EngineError("MeshDeformerInput has no targetCamera.");
             engine::RaycastHit hit;
             const engine::Ray ray = targetCamera->ScreenPointToRay({touch.position.x, touch.position.y, 0.0f});
-            if (world.Get<engine::Physics>().Raycast(ray, hit)) HandleInput(hit.point, touch);
+            if (world.Get<engine::Physics>().Raycast(ray, hit)) {
+                HandleInput(hit.point, touch);
+            } else if (meshDeformer && meshDeformer->IsPulling(touch.fingerId)) {
+                FollowPull(ray, touch);
+            }
         }
     }
 }
@@ -63,6 +68,17 @@ void MeshDeformerInput::HandleInput(Vector3 hit, const engine::Touch& touch) {
     *tracked = point;
     currentInput = direction;
     meshDeformer->AddDeformingForce(point, direction, ScaleFor(touch.pressure));
+    meshDeformer->TouchFinger(fingerId, hit, touch.pressure);
     OnInput.Invoke(hit - previous);
     OnFingerPush.Invoke(fingerId, point, hit - previous);
+}
+
+void MeshDeformerInput::FollowPull(const engine::Ray& ray, const engine::Touch& touch) {
+    // A finger pulling the slime out past its outline holds on where its ray crosses the slime's own plane.
+    const engine::Transform& slime = meshDeformer->GetTransform();
+    const Vector3 normal = slime.TransformDirection(Vector3::Forward());
+    const float facing = Vector3::Dot(ray.direction, normal);
+    if (std::fabs(facing) < 1e-6f) return;
+    const float distance = Vector3::Dot(slime.Position() - ray.origin, normal) / facing;
+    if (distance > 0.0f) meshDeformer->TouchFinger(touch.fingerId, ray.GetPoint(distance), touch.pressure);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/input/Touch.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/CallbackList.h"
@@ -15,7 +16,8 @@
 // interface (or over it only where the slime shows through) casts a ray from the camera, and where it hits, the
 // deformer gets a push along the finger's movement since its previous frame. Only touches are read, never the mouse. A
 // touch's pressure scales its push: the nominal pressure (what a device without pressure reports) pushes as the slime's
-// data says, a firmer touch harder and wider, a lighter one less.
+// data says, a firmer touch harder and wider, a lighter one less. Each finger also touches the deformer's body, and one
+// that pulls it keeps doing so off the slime's outline.
 class MeshDeformerInput : public engine::Component {
 public:
     MeshDeformer* meshDeformer = nullptr;
@@ -49,6 +51,7 @@ protected:
 
 private:
     void HandleInput(engine::Vector3 hit, const engine::Touch& touch);
+    void FollowPull(const engine::Ray& ray, const engine::Touch& touch);
     PushScale ScaleFor(float pressure) const;
     bool IsOverTheInterface(const engine::Touch& touch) const;
     engine::Vector3* TrackedPosition(int fingerId);

@@ -1,0 +1,168 @@
+#include "game/slime/SlimeBody.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+using engine::Vector3;
+
+namespace {
+
+// Each step the goals (a press, a pull) take this share of the way per second, as an exponential: firm enough to
+// hold a dent against the body's pull back, soft enough that a moving finger drags it smoothly.
+constexpr float GoalRate = 60.0f;
+// The body's steps: a quarter of the stable length, for the springs' reason (steps near the limit that change
+// from frame to frame pump energy in), and no more than this many; past them the body falls behind the clock
+// for that frame rather than blow up.
+constexpr float StabilityMargin = 0.25f;
+constexpr int MaxSteps = 256;
+// A finger's speed beyond this (a swipe across the slime in half a second) splashes no more.
+constexpr float MaxFlickSpeed = 4.0f;
+// The share of a flick's speed that also dips the surface under the finger.
+constexpr float SplashDepthShare = 0.5f;
+
+// A smooth bump: 1 at the centre, 0 from the radius on, flat at both ends.
+float Kernel(float distanceSquared, float radius) {
+    const float t = 1.0f - distanceSquared / (radius * radius);
+    return t > 0.0f ? t * t : 0.0f;
+}
+
+float DistanceSquaredAcross(Vector3 a, Vector3 b) {
+    const float dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+void SlimeBody::Shape(Vector3 min, Vector3 max) {
+    origin = {min.x, min.y, 0.0f};
+    cell = {(max.x - min.x) / (Columns - 1), (max.y - min.y) / (Rows - 1), 0.0f};
+    inverseCell = {cell.x > 0.0f ? 1.0f / cell.x : 0.0f, cell.y > 0.0f ? 1.0f / cell.y : 0.0f, 0.0f};
+    centre = {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, 0.0f};
+    halfExtent = {(max.x - min.x) * 0.5f, (max.y - min.y) * 0.5f, 0.0f};
+    Rest();
+}
+
+void SlimeBody::Rest() {
+    offsets.fill(Vector3::Zero());
+    velocities.fill(Vector3::Zero());
+    swell.fill(Vector3::Zero());
+    settled = true;
+}
+
+Vector3 SlimeBody::RestPoint(std::size_t i) const {
+    const auto column = static_cast<float>(i % Columns), row = static_cast<float>(i / Columns);
+    return {origin.x + column * cell.x, origin.y + row * cell.y, 0.0f};
+}
+
+SlimeBody::Steps SlimeBody::PlanSteps(float dt, const Slime& slime) {
+    // The stiffest mode of a lattice with its four neighbours coupled has a squared frequency of the spring's plus
+    // eight times the coupling.
+    float stable = 2.0f / std::sqrt(slime.bodyStiffness + 8.0f * slime.ripple);
+    if (slime.bodyDamping > 0.0f) stable = std::min(stable, 1.0f / slime.bodyDamping);
+    stable *= StabilityMargin;
+    if (!(dt > stable)) return {.count = 1, .length = dt};
+    const float needed = std::ceil(dt / stable);
+    if (needed > static_cast<float>(MaxSteps)) return {.count = MaxSteps, .length = stable};
+    const int count = static_cast<int>(needed);
+    return {.count = count, .length = dt / static_cast<float>(count)};
+}
+
+void SlimeBody::Step(float dt, const Slime& slime, std::span<const FingerGrip> grips,
+                     std::span<const FingerContact> contacts, float pressRadius) {
+    AimSwell(slime, contacts, pressRadius);
+    const Steps plan = PlanSteps(dt, slime);
+    const float h = plan.length;
+    for (int n = 0; n < plan.count && h > 0.0f; ++n) {
+        Accelerate(slime, h);
+        for (std::size_t f = 0; f < grips.size(); ++f) {
+            if (contacts[f].Pulling) {
+                Pull(grips[f], slime, h);
+                continue;
+            }
+            if (contacts[f].PressDepth > 0.0f) Press(grips[f], contacts[f].PressDepth, pressRadius, h);
+            if (slime.flick > 0.0f) Drag(grips[f], slime, pressRadius, h);
+        }
+    }
+    float largestOffset = 0.0f, largestSpeed = 0.0f;
+    for (std::size_t i = 0; i < Points; ++i) {
+        const Vector3 o = offsets[i], v = velocities[i];
+        largestOffset = std::max({largestOffset, std::fabs(o.x), std::fabs(o.y), std::fabs(o.z)});
+        largestSpeed = std::max({largestSpeed, std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+    }
+    settled = grips.empty() && largestOffset < RestDistance && largestSpeed < RestSpeed;
+}
+
+void SlimeBody::AimSwell(const Slime& slime, std::span<const FingerContact> contacts, float pressRadius) {
+    // The volume a press of the kernel's shape takes, over the lattice's area: the body's mean depth pressed in.
+    const float area = 4.0f * halfExtent.x * halfExtent.y;
+    const float pressVolume = std::numbers::pi_v<float> * pressRadius * pressRadius / 3.0f;
+    float pressed = 0.0f;
+    for (const FingerContact& contact : contacts) pressed += contact.PressDepth * pressVolume;
+    const float meanDepth = area > 0.0f ? pressed / area : 0.0f;
+    // Outwards from the middle, as far at the outline as the bulge says: the middle stays, the rim spreads.
+    const float reach = std::max(halfExtent.x, halfExtent.y);
+    const float scale = reach > 0.0f ? slime.bulge * meanDepth / reach : 0.0f;
+    for (std::size_t i = 0; i < Points; ++i) swell[i] = (RestPoint(i) - centre) * scale;
+}
+
+void SlimeBody::Accelerate(const Slime& slime, float h) {
+    for (int row = 0; row < Rows; ++row) {
+        for (int column = 0; column < Columns; ++column) {
+            const std::size_t i = Index(column, row);
+            const Vector3 here = offsets[i];
+            Vector3 coupling = Vector3::Zero();
+            if (column > 0) coupling += offsets[i - 1] - here;
+            if (column + 1 < Columns) coupling += offsets[i + 1] - here;
+            if (row > 0) coupling += offsets[i - Columns] - here;
+            if (row + 1 < Rows) coupling += offsets[i + Columns] - here;
+            accelerations[i] = (swell[i] - here) * slime.bodyStiffness + coupling * slime.ripple;
+        }
+    }
+    const float keep = 1.0f - slime.bodyDamping * h;
+    for (std::size_t i = 0; i < Points; ++i) {
+        velocities[i] = (velocities[i] + accelerations[i] * h) * keep;
+        offsets[i] += velocities[i] * h;
+    }
+}
+
+// The goal moves the point, and the move counts as the point's velocity, so a point let go keeps moving as its
+// goal did and springs on from there.
+void SlimeBody::Move(std::size_t i, Vector3 towards, float share, float h) {
+    const Vector3 moved = (towards - offsets[i]) * share;
+    offsets[i] += moved;
+    velocities[i] += moved / h;
+}
+
+void SlimeBody::Press(const FingerGrip& grip, float depth, float radius, float h) {
+    const float share = 1.0f - std::exp(-GoalRate * h);
+    for (std::size_t i = 0; i < Points; ++i) {
+        const float weight = Kernel(DistanceSquaredAcross(RestPoint(i), grip.point), radius);
+        const float goal = depth * weight;
+        // A press pushes in and never holds the body back from going deeper.
+        if (weight > 0.0f && offsets[i].z < goal) Move(i, {offsets[i].x, offsets[i].y, goal}, share, h);
+    }
+}
+
+void SlimeBody::Pull(const FingerGrip& grip, const Slime& slime, float h) {
+    const float share = 1.0f - std::exp(-GoalRate * h);
+    const float stretch = grip.pull.Magnitude();
+    for (std::size_t i = 0; i < Points; ++i) {
+        const float weight = Kernel(DistanceSquaredAcross(RestPoint(i), grip.anchor), slime.pullRadius);
+        if (weight <= 0.0f) continue;
+        // Stretched out, the body gives up depth: it thins towards the finger.
+        const Vector3 goal{grip.pull.x * weight, grip.pull.y * weight, slime.thinning * stretch * weight};
+        Move(i, goal, share * weight, h);
+    }
+}
+
+void SlimeBody::Drag(const FingerGrip& grip, const Slime& slime, float radius, float h) {
+    const float speed = grip.velocity.Magnitude();
+    const Vector3 finger = speed > MaxFlickSpeed ? grip.velocity * (MaxFlickSpeed / speed) : grip.velocity;
+    const Vector3 target{finger.x, finger.y, std::min(speed, MaxFlickSpeed) * SplashDepthShare};
+    const float share = 1.0f - std::exp(-slime.flick * h);
+    for (std::size_t i = 0; i < Points; ++i) {
+        const float weight = Kernel(DistanceSquaredAcross(RestPoint(i), grip.point), radius);
+        if (weight > 0.0f) velocities[i] += (target - velocities[i]) * (share * weight);
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "engine/math/Vector3.h"
+#include "game/slime/FingerGrips.h"
+#include "game/slime/Slime.h"
+
+// The slime's body as a coarse lattice of points over its rest outline in x-y, each with an offset from rest that
+// every vertex takes up by interpolation, on top of its own spring. Fingers press the lattice in and hold it; the
+// volume pressed in swells the outline outwards; grabbing fingers pull it out; neighbours are coupled, so a poke
+// rings outwards; and it springs back with a wobble. Points move towards goals (press, pull) rather than being
+// pushed by forces there, and the springs take steps short enough to be stable, so no frame rate blows it up.
+class SlimeBody {
+public:
+    static constexpr int Columns = 24;
+    static constexpr int Rows = 24;
+    // Like the springs' rest figures, far below a pixel.
+    static constexpr float RestDistance = 1e-4f;
+    static constexpr float RestSpeed = 1e-3f;
+
+    // Whether a slime has a body at all: without a pull back to rest it could never come to rest.
+    static bool IsOn(const Slime& slime) { return slime.bodyStiffness > 0.0f; }
+
+    // The rest bounds of the mesh; the lattice spans their x-y rectangle.
+    void Shape(engine::Vector3 min, engine::Vector3 max);
+    // One frame of dt with these fingers; pressRadius is how far a press reaches, in local units.
+    void Step(float dt, const Slime& slime, std::span<const FingerGrip> grips, std::span<const FingerContact> contacts,
+              float pressRadius);
+    // Every point exactly at rest and still.
+    void Rest();
+    // Whether the last step left every point nearer rest than RestDistance, slower than RestSpeed, with no goal.
+    bool IsSettled() const { return settled; }
+
+    // The body's offset at a rest point of the mesh, interpolated from the lattice.
+    engine::Vector3 OffsetAt(float x, float y) const {
+        const float u = std::min(std::max((x - origin.x) * inverseCell.x, 0.0f), static_cast<float>(Columns - 1));
+        const float v = std::min(std::max((y - origin.y) * inverseCell.y, 0.0f), static_cast<float>(Rows - 1));
+        const int column = std::min(static_cast<int>(u), Columns - 2), row = std::min(static_cast<int>(v), Rows - 2);
+        const float fu = u - static_cast<float>(column), fv = v - static_cast<float>(row);
+        const std::size_t corner = Index(column, row);
+        const engine::Vector3 low = offsets[corner] + (offsets[corner + 1] - offsets[corner]) * fu;
+        const engine::Vector3 high =
+            offsets[corner + Columns] + (offsets[corner + Columns + 1] - offsets[corner + Columns]) * fu;
+        return low + (high - low) * fv;
+    }
+
+private:
+    static constexpr std::size_t Points = static_cast<std::size_t>(Columns) * Rows;
+    struct Steps {
+        int count = 1;
+        float length = 0.0f;
+    };
+
+    static std::size_t Index(int column, int row) { return static_cast<std::size_t>(row) * Columns + column; }
+    static Steps PlanSteps(float dt, const Slime& slime);
+    engine::Vector3 RestPoint(std::size_t i) const;
+    // The outward swell each point heads for while fingers press the body's volume in.
+    void AimSwell(const Slime& slime, std::span<const FingerContact> contacts, float pressRadius);
+    void Accelerate(const Slime& slime, float h);
+    void Press(const FingerGrip& grip, float depth, float radius, float h);
+    void Pull(const FingerGrip& grip, const Slime& slime, float h);
+    void Drag(const FingerGrip& grip, const Slime& slime, float radius, float h);
+    void Move(std::size_t i, engine::Vector3 towards, float share, float h);
+
+    std::array<engine::Vector3, Points> offsets{};
+    std::array<engine::Vector3, Points> velocities{};
+    std::array<engine::Vector3, Points> accelerations{};
+    std::array<engine::Vector3, Points> swell{};
+    engine::Vector3 origin;
+    engine::Vector3 cell{1, 1, 0};
+    engine::Vector3 inverseCell{1, 1, 0};
+    engine::Vector3 centre;
+    engine::Vector3 halfExtent{1, 1, 0};
+    bool settled = true;
+};
