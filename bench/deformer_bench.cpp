@@ -1,7 +1,8 @@
 // The mesh deformer against the plain arithmetic it implements, in the same run: a frame step with the springs,
 // the mesh write and the normals ("Frame") at three mesh sizes; and frames with several fingers on the shipped
 // slime's shape ("Fingers/<fingers>/<vertices>") against the deformer as it was, a pass per finger
-// ("Fingers_Baseline"), with a memory-copy roofline in the same run; and a frame of a resting slime against the
+// ("Fingers_Baseline"), the same fingers on the shipped slime's feel, its body on and the fingers pressing and
+// pulling ("Feel"), with a memory-copy roofline in the same run; and a frame of a resting slime against the
 // same frame of the deformer as it was ("Resting", "Resting_Baseline").
 #include <benchmark/benchmark.h>
 
@@ -25,10 +26,10 @@ namespace {
 
 constexpr float Dt = 1.0f / 60.0f;
 
-// The frame step is the component's Update; this makes it callable without the rest of the frame loop.
+// The frame step is the component's LateUpdate; this makes it callable without the rest of the frame loop.
 class SteppedDeformer : public MeshDeformer {
 public:
-    void Step() { Update(); }
+    void Step() { LateUpdate(); }
 };
 
 // A square slime with the benchmark's vertex count, on an object in a world that has run one frame.
@@ -72,18 +73,24 @@ struct Bench {
 const engine::Vector3 TouchPoint{0.1f, -0.2f, -0.4f};
 const engine::Vector3 Movement{0.8f, 0.6f, 0.0f};
 
+// Both sides are squished again every frame, so what is timed is a squished slime, never one come to rest.
 void BM_DeformerFrame(benchmark::State& state) {
     Bench bench(state);
-    bench.Squish();
-    for (auto _ : state) bench.deformer->Step();
+    for (auto _ : state) {
+        bench.Squish();
+        bench.deformer->Step();
+    }
+    if (bench.deformer->IsResting()) state.SkipWithError("the slime must stay squished");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_DeformerFrame_Reference(benchmark::State& state) {
     Bench bench(state);
-    bench.Squish();
     const float scale = bench.Transform().LocalScale().x;
-    for (auto _ : state) bench.reference->Frame(Dt, scale, bench.referenceMesh);
+    for (auto _ : state) {
+        bench.Squish();
+        bench.reference->Frame(Dt, scale, bench.referenceMesh);
+    }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -119,6 +126,46 @@ void DeformerFingers(benchmark::State& state, std::optional<int> workers) {
 
 void BM_DeformerFingers(benchmark::State& state) { DeformerFingers(state, std::nullopt); }
 void BM_DeformerFingers_SingleThread(benchmark::State& state) { DeformerFingers(state, 0); }
+
+// The shipped slime's feel: the springs with the body on, every finger touching it as well as pushing. Even fingers
+// press still, odd ones grab at once and circle, pulling, so every frame steps the press, the swell and the pull.
+Slime FeelSlime() {
+    Slime slime = squish::testing::TestSlime();
+    slime.pressDepth = 0.14f;
+    slime.pressSeconds = 0.08f;
+    slime.bodyStiffness = 355.0f;
+    slime.bodyDamping = 5.0f;
+    slime.bulge = 2.5f;
+    slime.ripple = 3000.0f;
+    slime.flick = 30.0f;
+    slime.pullLimit = 0.6f;
+    slime.pullRadius = 1.4f;
+    slime.thinning = 0.15f;
+    return slime;
+}
+
+void DeformerFeel(benchmark::State& state, std::optional<int> workers) {
+    Bench bench(state.range(1), ShippedScale, ShippedShape);
+    if (workers) bench.world.Get<engine::JobPool>().SetWorkerCount(*workers);
+    bench.deformer->currentSlime = FeelSlime();
+    const std::int64_t fingers = state.range(0);
+    int frame = 0;
+    for (auto _ : state) {
+        const float turn = 0.1f * static_cast<float>(frame++);
+        for (std::int64_t f = 0; f < fingers; ++f) {
+            const engine::Vector3 circle =
+                f % 2 ? engine::Vector3{std::cos(turn), std::sin(turn), 0} * 0.2f : engine::Vector3::Zero();
+            const engine::Vector3 point = bench.Transform().TransformPoint(FingerPoint(f, fingers) + circle);
+            bench.deformer->AddDeformingForce(point, FingerMove(f, fingers));
+            bench.deformer->TouchFinger(static_cast<int>(f), point, 0.5f);
+        }
+        bench.deformer->Step();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+
+void BM_DeformerFeel(benchmark::State& state) { DeformerFeel(state, std::nullopt); }
+void BM_DeformerFeel_SingleThread(benchmark::State& state) { DeformerFeel(state, 0); }
 
 // The same frames through the deformer as it was: a pass per finger over every vertex, then the springs and
 // the normals.
@@ -194,6 +241,8 @@ void BM_MemoryCopyRoofline(benchmark::State& state) {
 BENCHMARK(BM_DeformerFingers) SQUISH_FINGER_SIZES;
 BENCHMARK(BM_DeformerFingers_SingleThread) SQUISH_FINGER_SIZES;
 BENCHMARK(BM_DeformerFingers_Baseline) SQUISH_FINGER_SIZES;
+BENCHMARK(BM_DeformerFeel) SQUISH_FINGER_SIZES;
+BENCHMARK(BM_DeformerFeel_SingleThread) SQUISH_FINGER_SIZES;
 BENCHMARK(BM_DeformerResting)->Arg(65536)->Arg(1048576)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeformerResting_Baseline)->Arg(65536)->Arg(1048576)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComputeOnPool)->UseRealTime()->Unit(benchmark::kMillisecond);

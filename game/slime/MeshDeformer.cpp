@@ -314,7 +314,7 @@ void MeshDeformer::RecalculateNormals() {
     constexpr std::size_t bandVertices = TilesPerBand * TileVertices;
     static_assert(bandVertices % engine::Mesh::NormalsGroup == 0, "bands end on the stencil's groups");
     deformingMesh->StartNormalsPass();
-    jobs->Run((vertexCount + bandVertices - 1) / bandVertices, [this](std::size_t band) {
+    RunBands((vertexCount + bandVertices - 1) / bandVertices, [this](std::size_t band) {
         deformingMesh->RecalculateNormals(band * bandVertices, std::min((band + 1) * bandVertices, vertexCount));
     });
     deformingMesh->FinishNormalsPass();
@@ -336,7 +336,7 @@ void MeshDeformer::ShowRest() {
 
 MeshDeformer::Settling MeshDeformer::StepTiles(std::optional<SpringSteps> steps) {
     Vector3* const out = steps ? deformingMesh->VerticesForWriting().data() : nullptr;
-    jobs->Run(bandSettling.size(), [&](std::size_t band) { bandSettling[band] = StepBand(band, steps, out); });
+    RunBands(bandSettling.size(), [&](std::size_t band) { bandSettling[band] = StepBand(band, steps, out); });
     pendingPushes.clear();
     if (!steps) return {};
     Settling settling;

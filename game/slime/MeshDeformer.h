@@ -126,6 +126,19 @@ private:
     // Twice what a frame of touches brings.
     static constexpr std::size_t MaxPendingPushes = 2 * engine::Input::MaxTouches;
 
+    // Below this many vertices a frame's bands cost less on the calling thread than waking and joining the pool
+    // (the shipped slime's 9,216 ran two and a half times slower pooled).
+    static constexpr std::size_t PooledFrom = 32768;
+
+    // The bands on the job pool, or on the calling thread for a small mesh; the same result either way.
+    template <typename Body>
+    void RunBands(std::size_t bands, Body&& body) {
+        if (vertexCount >= PooledFrom) {
+            jobs->Run(bands, body);
+        } else {
+            for (std::size_t band = 0; band < bands; ++band) body(band);
+        }
+    }
     static SpringSteps PlanSpringSteps(float dt, const Slime& slime);
     static bool Reaches(const Push& push, const TileBounds& tile);
     static void ApplyPush(const Push& push, const Lanes& displaced, const Lanes& original, Lanes& velocity);

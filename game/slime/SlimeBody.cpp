@@ -20,6 +20,8 @@ constexpr int MaxSteps = 256;
 constexpr float MaxFlickSpeed = 4.0f;
 // The share of a flick's speed that also dips the surface under the finger.
 constexpr float SplashDepthShare = 0.5f;
+// The share of a press's speed that sets the surface around it rippling.
+constexpr float RippleShare = 1.0f;
 
 // A smooth bump: 1 at the centre, 0 from the radius on, flat at both ends.
 float Kernel(float distanceSquared, float radius) {
@@ -47,6 +49,9 @@ void SlimeBody::Rest() {
     offsets.fill(Vector3::Zero());
     velocities.fill(Vector3::Zero());
     swell.fill(Vector3::Zero());
+    waves.fill(0.0f);
+    waveSpeeds.fill(0.0f);
+    shown.fill(Vector3::Zero());
     settled = true;
 }
 
@@ -56,8 +61,8 @@ Vector3 SlimeBody::RestPoint(std::size_t i) const {
 }
 
 SlimeBody::Steps SlimeBody::PlanSteps(float dt, const Slime& slime) {
-    // The stiffest mode of a lattice with its four neighbours coupled has a squared frequency of the spring's plus
-    // eight times the coupling.
+    // The ripples' stiffest mode, a lattice with its four neighbours coupled, has a squared frequency of the
+    // spring's plus eight times the coupling.
     float stable = 2.0f / std::sqrt(slime.bodyStiffness + 8.0f * slime.ripple);
     if (slime.bodyDamping > 0.0f) stable = std::min(stable, 1.0f / slime.bodyDamping);
     stable *= StabilityMargin;
@@ -75,20 +80,21 @@ void SlimeBody::Step(float dt, const Slime& slime, std::span<const FingerGrip> g
     const float h = plan.length;
     for (int n = 0; n < plan.count && h > 0.0f; ++n) {
         Accelerate(slime, h);
+        if (slime.ripple > 0.0f) Ripple(slime, h);
+        Pull(grips, contacts, slime, h);
         for (std::size_t f = 0; f < grips.size(); ++f) {
-            if (contacts[f].Pulling) {
-                Pull(grips[f], slime, h);
-                continue;
-            }
-            if (contacts[f].PressDepth > 0.0f) Press(grips[f], contacts[f].PressDepth, pressRadius, h);
+            if (contacts[f].Pulling) continue;
+            if (contacts[f].PressDepth > 0.0f) Press(grips[f], contacts[f].PressDepth, pressRadius, slime, h);
             if (slime.flick > 0.0f) Drag(grips[f], slime, pressRadius, h);
         }
     }
     float largestOffset = 0.0f, largestSpeed = 0.0f;
     for (std::size_t i = 0; i < Points; ++i) {
         const Vector3 o = offsets[i], v = velocities[i];
-        largestOffset = std::max({largestOffset, std::fabs(o.x), std::fabs(o.y), std::fabs(o.z)});
-        largestSpeed = std::max({largestSpeed, std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+        largestOffset = std::max({largestOffset, std::fabs(o.x), std::fabs(o.y), std::fabs(o.z), std::fabs(waves[i])});
+        largestSpeed =
+            std::max({largestSpeed, std::fabs(v.x), std::fabs(v.y), std::fabs(v.z), std::fabs(waveSpeeds[i])});
+        shown[i] = {o.x, o.y, o.z + waves[i]};
     }
     settled = grips.empty() && largestOffset < RestDistance && largestSpeed < RestSpeed;
 }
@@ -107,22 +113,32 @@ void SlimeBody::AimSwell(const Slime& slime, std::span<const FingerContact> cont
 }
 
 void SlimeBody::Accelerate(const Slime& slime, float h) {
+    const float keep = 1.0f - slime.bodyDamping * h;
+    for (std::size_t i = 0; i < Points; ++i) {
+        velocities[i] = (velocities[i] + (swell[i] - offsets[i]) * (slime.bodyStiffness * h)) * keep;
+        offsets[i] += velocities[i] * h;
+    }
+}
+
+// A wave on the lattice: each point pulled towards its neighbours and, like the body, back to rest, so a ring
+// runs outwards and dies away without leaving the surface raised.
+void SlimeBody::Ripple(const Slime& slime, float h) {
     for (int row = 0; row < Rows; ++row) {
         for (int column = 0; column < Columns; ++column) {
             const std::size_t i = Index(column, row);
-            const Vector3 here = offsets[i];
-            Vector3 coupling = Vector3::Zero();
-            if (column > 0) coupling += offsets[i - 1] - here;
-            if (column + 1 < Columns) coupling += offsets[i + 1] - here;
-            if (row > 0) coupling += offsets[i - Columns] - here;
-            if (row + 1 < Rows) coupling += offsets[i + Columns] - here;
-            accelerations[i] = (swell[i] - here) * slime.bodyStiffness + coupling * slime.ripple;
+            const float here = waves[i];
+            float coupling = 0.0f;
+            if (column > 0) coupling += waves[i - 1] - here;
+            if (column + 1 < Columns) coupling += waves[i + 1] - here;
+            if (row > 0) coupling += waves[i - Columns] - here;
+            if (row + 1 < Rows) coupling += waves[i + Columns] - here;
+            waveAccelerations[i] = coupling * slime.ripple - here * slime.bodyStiffness;
         }
     }
     const float keep = 1.0f - slime.bodyDamping * h;
     for (std::size_t i = 0; i < Points; ++i) {
-        velocities[i] = (velocities[i] + accelerations[i] * h) * keep;
-        offsets[i] += velocities[i] * h;
+        waveSpeeds[i] = (waveSpeeds[i] + waveAccelerations[i] * h) * keep;
+        waves[i] += waveSpeeds[i] * h;
     }
 }
 
@@ -134,25 +150,42 @@ void SlimeBody::Move(std::size_t i, Vector3 towards, float share, float h) {
     velocities[i] += moved / h;
 }
 
-void SlimeBody::Press(const FingerGrip& grip, float depth, float radius, float h) {
+void SlimeBody::Press(const FingerGrip& grip, float depth, float radius, const Slime& slime, float h) {
     const float share = 1.0f - std::exp(-GoalRate * h);
+    const bool ripples = slime.ripple > 0.0f;
     for (std::size_t i = 0; i < Points; ++i) {
         const float weight = Kernel(DistanceSquaredAcross(RestPoint(i), grip.point), radius);
         const float goal = depth * weight;
         // A press pushes in and never holds the body back from going deeper.
-        if (weight > 0.0f && offsets[i].z < goal) Move(i, {offsets[i].x, offsets[i].y, goal}, share, h);
+        if (!(weight > 0.0f && offsets[i].z < goal)) continue;
+        const float before = offsets[i].z;
+        Move(i, {offsets[i].x, offsets[i].y, goal}, share, h);
+        if (ripples) waveSpeeds[i] += RippleShare * (offsets[i].z - before) / h;
     }
 }
 
-void SlimeBody::Pull(const FingerGrip& grip, const Slime& slime, float h) {
+void SlimeBody::Pull(std::span<const FingerGrip> grips, std::span<const FingerContact> contacts, const Slime& slime,
+                     float h) {
+    const bool anyPulling = std::any_of(contacts.begin(), contacts.end(), [](const auto& c) { return c.Pulling; });
+    if (!anyPulling) return;
     const float share = 1.0f - std::exp(-GoalRate * h);
-    const float stretch = grip.pull.Magnitude();
     for (std::size_t i = 0; i < Points; ++i) {
-        const float weight = Kernel(DistanceSquaredAcross(RestPoint(i), grip.anchor), slime.pullRadius);
-        if (weight <= 0.0f) continue;
-        // Stretched out, the body gives up depth: it thins towards the finger.
-        const Vector3 goal{grip.pull.x * weight, grip.pull.y * weight, slime.thinning * stretch * weight};
-        Move(i, goal, share * weight, h);
+        const Vector3 at = RestPoint(i);
+        // Each grab's goal counts by the fourth power of its weight here, so between two fingers moving apart
+        // each side follows its own finger and the middle stretches.
+        Vector3 goal = Vector3::Zero();
+        float strongest = 0.0f, shares = 0.0f;
+        for (std::size_t f = 0; f < grips.size(); ++f) {
+            if (!contacts[f].Pulling) continue;
+            const float weight = Kernel(DistanceSquaredAcross(at, grips[f].anchor), slime.pullRadius);
+            const float lead = weight * weight * weight * weight;
+            // Stretched out, the body gives up depth: it thins towards the finger.
+            const Vector3 pull = grips[f].pull;
+            goal += Vector3{pull.x, pull.y, slime.thinning * pull.Magnitude()} * (weight * lead);
+            shares += lead;
+            strongest = std::max(strongest, weight);
+        }
+        if (shares > 0.0f) Move(i, goal / shares, share * strongest, h);
     }
 }
 

@@ -11,9 +11,10 @@
 
 // The slime's body as a coarse lattice of points over its rest outline in x-y, each with an offset from rest that
 // every vertex takes up by interpolation, on top of its own spring. Fingers press the lattice in and hold it; the
-// volume pressed in swells the outline outwards; grabbing fingers pull it out; neighbours are coupled, so a poke
-// rings outwards; and it springs back with a wobble. Points move towards goals (press, pull) rather than being
-// pushed by forces there, and the springs take steps short enough to be stable, so no frame rate blows it up.
+// volume pressed in swells the outline outwards; grabbing fingers pull it out; and it springs back with a wobble.
+// A press also sets off ripples, a wave over the lattice's neighbours that carries a poke outwards as a ring. Points
+// move towards goals (press, pull) rather than being pushed by forces there, and the springs take steps short enough to
+// be stable, so no frame rate blows it up.
 class SlimeBody {
 public:
     static constexpr int Columns = 24;
@@ -42,9 +43,9 @@ public:
         const int column = std::min(static_cast<int>(u), Columns - 2), row = std::min(static_cast<int>(v), Rows - 2);
         const float fu = u - static_cast<float>(column), fv = v - static_cast<float>(row);
         const std::size_t corner = Index(column, row);
-        const engine::Vector3 low = offsets[corner] + (offsets[corner + 1] - offsets[corner]) * fu;
+        const engine::Vector3 low = shown[corner] + (shown[corner + 1] - shown[corner]) * fu;
         const engine::Vector3 high =
-            offsets[corner + Columns] + (offsets[corner + Columns + 1] - offsets[corner + Columns]) * fu;
+            shown[corner + Columns] + (shown[corner + Columns + 1] - shown[corner + Columns]) * fu;
         return low + (high - low) * fv;
     }
 
@@ -61,8 +62,10 @@ private:
     // The outward swell each point heads for while fingers press the body's volume in.
     void AimSwell(const Slime& slime, std::span<const FingerContact> contacts, float pressRadius);
     void Accelerate(const Slime& slime, float h);
-    void Press(const FingerGrip& grip, float depth, float radius, float h);
-    void Pull(const FingerGrip& grip, const Slime& slime, float h);
+    void Ripple(const Slime& slime, float h);
+    void Press(const FingerGrip& grip, float depth, float radius, const Slime& slime, float h);
+    // Every pulling finger at once: where their reaches overlap, the nearer grab leads.
+    void Pull(std::span<const FingerGrip> grips, std::span<const FingerContact> contacts, const Slime& slime, float h);
     void Drag(const FingerGrip& grip, const Slime& slime, float radius, float h);
     void Move(std::size_t i, engine::Vector3 towards, float share, float h);
 
@@ -70,6 +73,12 @@ private:
     std::array<engine::Vector3, Points> velocities{};
     std::array<engine::Vector3, Points> accelerations{};
     std::array<engine::Vector3, Points> swell{};
+    // The ripples' depth and its speed, apart from the body's, which they ride on.
+    std::array<float, Points> waves{};
+    std::array<float, Points> waveSpeeds{};
+    std::array<float, Points> waveAccelerations{};
+    // The body's offsets with the ripples on them: what the vertices show.
+    std::array<engine::Vector3, Points> shown{};
     engine::Vector3 origin;
     engine::Vector3 cell{1, 1, 0};
     engine::Vector3 inverseCell{1, 1, 0};

@@ -450,8 +450,8 @@ TEST(MeshDeformerBands, EveryWorkerCountGivesTheSameMeshToTheBit) {
             scene.deformer->currentSlime = TestSlime(true);
         }
         squish::testing::TestWorld test{Dt};
-        // 161 x 101 vertices: 254 tiles in 16 bands.
-        SlimeScene scene{{.columns = 161, .rows = 101, .width = 2.0f, .height = 1.25f, .depth = 0.3f}};
+        // 241 x 151 vertices, enough for the pool: 569 tiles in 36 bands.
+        SlimeScene scene{{.columns = 241, .rows = 151, .width = 2.0f, .height = 1.25f, .depth = 0.3f}};
     };
     const auto serial = std::make_unique<Run>(0);
     const auto threaded = std::make_unique<Run>(5);

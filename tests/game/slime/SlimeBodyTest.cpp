@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -24,7 +25,7 @@ Slime FeelSlime() {
     slime.bodyStiffness = 355.0f;
     slime.bodyDamping = 5.0f;
     slime.bulge = 2.5f;
-    slime.ripple = 300.0f;
+    slime.ripple = 3000.0f;
     slime.flick = 30.0f;
     slime.pullLimit = 0.6f;
     slime.pullRadius = 1.4f;
@@ -89,6 +90,15 @@ protected:
         return scene.deformer->IsResting();
     }
 
+    std::size_t NearestVertex(float x, float y) const {
+        const auto rest = scene.restMesh->Vertices();
+        std::size_t nearest = 0;
+        for (std::size_t v = 1; v < rest.size(); ++v)
+            if (Vector2::Distance(rest[v].XY(), {x, y}) < Vector2::Distance(rest[nearest].XY(), {x, y})) nearest = v;
+        return nearest;
+    }
+    Vector3 Offset(std::size_t v) const { return scene.DrawnMesh().Vertices()[v] - scene.restMesh->Vertices()[v]; }
+
     static constexpr std::size_t Centre = 20 * 41 + 20;
     squish::testing::TestWorld test{Dt};
     SlimeScene scene{{.columns = 41, .rows = 41, .depth = 0.25f, .roundness = 0.85f}};
@@ -136,23 +146,29 @@ TEST_F(SlimeBodyTest, PressingSwellsTheOutlineMoreWithMoreFingers) {
 }
 
 // Let go, the press springs back past rest and swings a few times at the body's frequency, then rests exactly.
+// A swing counts as visible from 0.01 local units (half a per cent of the slime's width) on.
 TEST_F(SlimeBodyTest, ReleaseWobblesAFewCyclesThenRestsExactly) {
     Load();
     Hold({{0, 0}}, 40, true);
-    std::vector<float> crossings;
-    float previous = CentreDepth(), overshoot = 0.0f;
-    for (int frame = 1; frame <= 120; ++frame) {
+    std::vector<float> crossings, swings;
+    float previous = CentreDepth(), swing = 0.0f;
+    for (int frame = 1; frame <= 180; ++frame) {
         test.Step();
         const float depth = CentreDepth();
-        if ((depth < 0.0f) != (previous < 0.0f) && std::fabs(depth - previous) > 2e-3f)
+        if ((depth < 0.0f) != (previous < 0.0f)) {
             crossings.push_back(static_cast<float>(frame) * Dt);
-        overshoot = std::min(overshoot, depth);
+            swings.push_back(swing);
+            swing = 0.0f;
+        }
+        swing = std::max(swing, std::fabs(depth));
         previous = depth;
     }
-    EXPECT_LT(overshoot, -0.02f) << "it overshoots visibly";
-    ASSERT_GE(crossings.size(), 3u) << "at least a cycle and a half";
-    EXPECT_LE(crossings.size(), 7u) << "no more than about three cycles";
-    const float frequency = 0.5f / ((crossings[2] - crossings[0]) / 2.0f);
+    const auto visible = std::count_if(swings.begin() + 1, swings.end(), [](float s) { return s >= 0.01f; });
+    ASSERT_GE(swings.size(), 3u);
+    EXPECT_GE(swings[1], 0.03f) << "the first overshoot is a few per cent of the slime's size";
+    EXPECT_GE(visible, 2) << "at least a cycle";
+    EXPECT_LE(visible, 6) << "no more than three cycles";
+    const float frequency = 1.0f / (crossings[2] - crossings[0]);
     EXPECT_GE(frequency, 2.0f);
     EXPECT_LE(frequency, 5.0f);
     EXPECT_TRUE(SettlesWithinAMinute());
@@ -192,6 +208,52 @@ TEST_F(SlimeBodyTest, AHeldFingerThatMovesPullsTheOutlineOutToTheLimit) {
 
 // Splash is what a player sees change from one frame to the next: the largest move of a vertex in a frame, over
 // the swipe and the second after it.
+TEST_F(SlimeBodyTest, TwoFingersThatGrabAndMoveApartStretchItBetweenThem) {
+    Load();
+    const std::size_t left = NearestVertex(-0.3f, 0), right = NearestVertex(0.3f, 0);
+    Hold({{-0.3f, 0}, {0.3f, 0}}, 20);
+    for (int frame = 1; frame <= 20; ++frame) {
+        const float apart = 0.3f + 0.02f * static_cast<float>(frame);
+        Touch(0, -apart, 0, TouchPhase::Moved);
+        Touch(1, apart, 0, TouchPhase::Moved);
+        test.Step();
+    }
+    ASSERT_EQ(scene.deformer->FingerContacts().size(), 2u);
+    for (const FingerContact& contact : scene.deformer->FingerContacts()) EXPECT_TRUE(contact.Pulling);
+    EXPECT_LT(Offset(left).x, -0.2f);
+    EXPECT_GT(Offset(right).x, 0.2f);
+    EXPECT_GT(Offset(left).z, 0.0f) << "it thins as it stretches";
+}
+
+// A quick poke rings outwards: a point beyond the press's reach moves, and later than one within it. Without
+// ripple it stays still.
+TEST_F(SlimeBodyTest, AQuickPokeSendsARingOutwardUnlessRippleIsOff) {
+    for (const float ripple : {3000.0f, 0.0f}) {
+        Slime slime = FeelSlime();
+        slime.ripple = ripple;
+        Load(slime);
+        const std::size_t near = NearestVertex(0.2f, 0), far = NearestVertex(0.75f, 0);
+        Hold({{0, 0}}, 4, true);
+        float peak[2] = {}, peakTime[2] = {};
+        for (int frame = 1; frame <= 60; ++frame) {
+            test.Step();
+            for (const int which : {0, 1}) {
+                const float depth = std::fabs(Offset(which ? far : near).z);
+                if (depth > peak[which]) {
+                    peak[which] = depth;
+                    peakTime[which] = static_cast<float>(frame);
+                }
+            }
+        }
+        if (ripple > 0.0f) {
+            EXPECT_GT(peak[1], 2e-3f) << "the ring reaches beyond the press";
+            EXPECT_GT(peakTime[1], peakTime[0]) << "and gets there later";
+        } else {
+            EXPECT_EQ(peak[1], 0.0f);
+        }
+    }
+}
+
 TEST_F(SlimeBodyTest, AFastSwipeSplashesMoreThanASlowOne) {
     float splash[2] = {};
     for (int fast = 0; fast < 2; ++fast) {
