@@ -24,6 +24,12 @@ void FingerGrips::Touch(int finger, Vector3 point, float pressure) {
     contacts[i].Pressure = std::clamp(pressure, 0.0f, 1.0f);
     grips[i].point = point;
     grips[i].seen = true;
+    grips[i].unseenSeconds = 0.0f;
+}
+
+void FingerGrips::Release(int finger) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (contacts[i].Finger == finger) return Remove(i);
 }
 
 bool FingerGrips::IsPulling(int finger) const {
@@ -36,7 +42,7 @@ void FingerGrips::Advance(float dt, const Slime& slime) {
     for (std::size_t i = count; i-- > 0;) {
         if (grips[i].seen) {
             AdvanceOne(i, dt, slime);
-        } else {
+        } else if ((grips[i].unseenSeconds += dt) > LostSeconds) {
             Remove(i);
         }
     }

@@ -21,6 +21,8 @@ struct FingerGrip {
     // The stretch a pulling finger holds, from the anchor, within the slime's pull limit.
     engine::Vector3 pull;
     float stillSeconds = 0.0f;
+    // How long no touch of this finger has come in: a frame may go by without one (a touch script's rounding).
+    float unseenSeconds = 0.0f;
     bool seen = false;
 };
 
@@ -30,10 +32,14 @@ class FingerGrips {
 public:
     // How far a finger may wander and still count as held still, in local units: a fingertip's tremble.
     static constexpr float StillDistance = 0.04f;
+    // A finger not touched for this long has gone (off the slime, or over the interface) even without an end.
+    static constexpr float LostSeconds = 0.1f;
 
     // A finger touching the slime this frame at a local point.
     void Touch(int finger, engine::Vector3 point, float pressure);
-    // Fingers not touched since the last step let go; the others' presses, speeds and grabs move on by dt.
+    // A finger whose touch ended lets go at once.
+    void Release(int finger);
+    // Fingers not touched for LostSeconds let go; the others' presses, speeds and grabs move on by dt.
     void Advance(float dt, const Slime& slime);
     void Clear() { count = 0; }
     bool IsPulling(int finger) const;

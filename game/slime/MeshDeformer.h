@@ -47,6 +47,8 @@ public:
     // A finger touching the slime this frame at a world-space point, with its pressure (0 to 1): the body's press
     // and pull follow it, and it stays a contact until a frame step finds it no longer touching.
     void TouchFinger(int finger, engine::Vector3 point, float pressure);
+    // That finger's touch ended: it lets go of the slime in this frame's step.
+    void ReleaseFinger(int finger) { grips.Release(finger); }
     // Whether that finger has grabbed the surface and pulls it (it may then be off the slime's outline).
     bool IsPulling(int finger) const { return grips.IsPulling(finger); }
     // Every finger touching the slime as of the last frame step, one entry each.

@@ -24,6 +24,7 @@ void MeshDeformerInput::Update() {
     for (const engine::Touch& touch : input.Touches()) {
         if (touch.phase == engine::TouchPhase::Ended) {
             std::erase_if(touchedPositions, [&touch](const auto& entry) { return entry.first == touch.fingerId; });
+            if (meshDeformer) meshDeformer->ReleaseFinger(touch.fingerId);
             OnInputEnd.Invoke(touch.fingerId);
         } else if (IsOverTheInterface(touch)) {
             OnInputNotRecognized.Invoke(0);
