@@ -54,12 +54,14 @@ struct Bench {
     }
     const engine::Transform& Transform() const { return slime->GetTransform(); }
 
-    // Dents to spring back from, the same on both sides.
-    void Squish() {
-        for (const engine::Vector3 point : {engine::Vector3{0.2f, 0.1f, -0.4f}, engine::Vector3{-0.5f, 0.3f, -0.4f}}) {
-            deformer->AddDeformingForce(point, {0.6f, 0.8f, 0});
+    // Dents to spring back from, the same on both sides; each side's own, so neither times the other's pushes.
+    static constexpr engine::Vector3 SquishPoints[] = {{0.2f, 0.1f, -0.4f}, {-0.5f, 0.3f, -0.4f}};
+    void SquishDeformer() {
+        for (const engine::Vector3 point : SquishPoints) deformer->AddDeformingForce(point, {0.6f, 0.8f, 0});
+    }
+    void SquishReference() {
+        for (const engine::Vector3 point : SquishPoints)
             reference->AddDeformingForce(point, {0.6f, 0.8f, 0}, Transform(), Dt);
-        }
     }
 
     engine::World world;
@@ -77,7 +79,7 @@ const engine::Vector3 Movement{0.8f, 0.6f, 0.0f};
 void BM_DeformerFrame(benchmark::State& state) {
     Bench bench(state);
     for (auto _ : state) {
-        bench.Squish();
+        bench.SquishDeformer();
         bench.deformer->Step();
     }
     if (bench.deformer->IsResting()) state.SkipWithError("the slime must stay squished");
@@ -88,7 +90,7 @@ void BM_DeformerFrame_Reference(benchmark::State& state) {
     Bench bench(state);
     const float scale = bench.Transform().LocalScale().x;
     for (auto _ : state) {
-        bench.Squish();
+        bench.SquishReference();
         bench.reference->Frame(Dt, scale, bench.referenceMesh);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
