@@ -65,6 +65,7 @@ SlimeStage SlimeStage::Build(SceneContext& scene, engine::EventSystem& eventSyst
     auto& filter = slime.AddComponent<engine::MeshFilter>();
     filter.SetSharedMesh(std::make_shared<engine::Mesh>(engine::SlimeMeshBuilder::Build(mesh.shape)));
     stage.renderer = &slime.AddComponent<engine::MeshRenderer>();
+    stage.renderer->castsContactShadow = true;
     slime.AddComponent<engine::MeshCollider>();
     stage.deformer = &slime.AddComponent<MeshDeformer>();
     stage.deformer->meshFilter = &filter;

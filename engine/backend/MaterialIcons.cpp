@@ -1,22 +1,27 @@
 #include "engine/backend/MaterialIcons.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/backend/Gl.h"
 #include "engine/backend/SceneRenderer.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/SlimeMeshBuilder.h"
 
 namespace engine {
 namespace {
 
-// The cushion fills the picture but for a margin, bulging towards the eye in front of it.
-constexpr float Reach = 1.1f;
-const Vector3 Eye{0.0f, 0.0f, -4.0f};
+// The slime as the stage shows it (the shape of assets/Data/MainScene.json's slime mesh), seen head on through a
+// lens much like the stage camera's, so a picture looks like the slime it picks. It fills the picture but for a margin.
+constexpr float Reach = 1.08f;
+constexpr float EyeDistance = 6.25f;
+const Vector3 Eye{0.0f, 0.0f, -EyeDistance};
 
 Matrix4x4 ViewProjection() {
     // A camera at the eye looking along +z, as the stage's camera looks at the slime.
     const Matrix4x4 view = Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * Matrix4x4::Translate(-Eye);
-    return Matrix4x4::Ortho(-Reach, Reach, -Reach, Reach, 0.1f, 10.0f) * view;
+    const float fieldOfView = 2.0f * std::atan(Reach / EyeDistance) * Mathf::Rad2Deg;
+    return Matrix4x4::Perspective(fieldOfView, 1.0f, 0.1f, 20.0f) * view;
 }
 
 // Puts back the framebuffer bound when it was made (the screen's, which is not always 0) when it goes.
@@ -47,7 +52,7 @@ MaterialIcons::Look MaterialIcons::Look::Of(const Material& material) {
 MaterialIcons::MaterialIcons(SceneRenderer& scene)
     : scene(scene),
       cushion(std::make_shared<Mesh>(SlimeMeshBuilder::Build(
-          {.columns = 40, .rows = 40, .width = 2.0f, .height = 1.8f, .depth = 0.6f, .roundness = 1.0f}))) {
+          {.columns = 41, .rows = 41, .width = 2.0f, .height = 2.0f, .depth = 0.35f, .roundness = 0.85f}))) {
     pictures.reserve(KeptPictures);
     // One depth buffer serves every picture: they are rendered one after another.
     glGenRenderbuffers(1, &depth);

@@ -46,9 +46,15 @@ int MeshCache::Bind(const MeshRef& mesh) {
     return buffers.indexCount;
 }
 
+float MeshCache::FirstDepth(const Mesh& mesh) const {
+    const auto found = meshes.find(&mesh);
+    return found != meshes.end() ? found->second.firstDepth : 0.0f;
+}
+
 MeshCache::Buffers MeshCache::Create(const MeshRef& mesh) {
     Buffers buffers;
     buffers.mesh = mesh;
+    buffers.firstDepth = mesh->GetBounds().Size().z;
     glGenVertexArrays(1, &buffers.vertexArray);
     GLuint names[4];
     glGenBuffers(4, names);

@@ -20,6 +20,10 @@ public:
     // Binds the mesh's vertex array, up to date, and gives its index count; 0 (nothing bound) for an empty mesh.
     int Bind(const MeshRef& mesh);
 
+    // How far a bound mesh reached along z when it was first drawn: a body's depth at rest, which squishing it later
+    // does not change. 0 for a mesh never bound.
+    float FirstDepth(const Mesh& mesh) const;
+
     // Frees the buffers of meshes that no longer exist.
     void Sweep();
 
@@ -39,6 +43,7 @@ private:
         std::uint64_t uvVersion = UINT64_MAX;
         std::uint64_t trianglesVersion = UINT64_MAX;
         int indexCount = 0;
+        float firstDepth = 0.0f;
         bool hasNormals = false;
         bool hasUv = false;
     };

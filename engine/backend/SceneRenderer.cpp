@@ -17,25 +17,33 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+uniform float uInverseDepth;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out float vThickness;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
+    // The body rises from its outline at z = 0 towards the eye at -z: how far it rises is how thick it is there.
+    vThickness = uInverseDepth > 0.0 ? clamp(-aPosition.z * uInverseDepth, 0.0, 1.0) : 1.0;
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Kept to what GLSL ES 3.00 (WebGL2) and desktop GLSL 3.30 share. The patterns are drawn from the texture
-// coordinates, with the screen-space derivative of each edge as its antialiasing width, so they are crisp at
-// any size: 1 swirl, 2 glitter, 3 beads, anything else plain.
+// Kept to what GLSL ES 3.00 (WebGL2) and desktop GLSL 3.30 share. The body is lit as a wet, translucent goo: light
+// scattered inside it shows the body's colour brighter where it is thin (the outline, the walls and rims of dents),
+// its surface reflects a studio made here (two soft boxes over a pale sweep), more at grazing angles as water does,
+// and what the pattern draws (1 swirl, 2 glitter, 3 beads, anything else plain) lies inside the body, seen through
+// its surface: it shifts as the surface tilts over it and fades into the colour with depth. Every edge of a pattern
+// takes the screen-space derivative of its value as its antialiasing width, so patterns are crisp at any size.
 constexpr const char* FragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in float vThickness;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec4 uBaseColor;
@@ -56,6 +64,29 @@ float Edge(float edge, float value) {
     return smoothstep(edge - width, edge + width, value);
 }
 
+// A rectangular soft box seen in direction d: 1 inside, falling off over `soft` (in tangent units) at its edges.
+float SoftBox(vec3 d, vec3 centre, vec3 right, vec2 halfSize, float soft) {
+    float facing = dot(d, centre);
+    if (facing <= 0.05) return 0.0;
+    vec3 up = cross(centre, right);
+    vec2 p = vec2(dot(d, right), dot(d, up)) / facing;
+    vec2 q = abs(p) - halfSize;
+    float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
+    return 1.0 - smoothstep(-soft, soft, outside);
+}
+
+// The room the slime sits in, as its surface reflects it: a key box above and to the left of the viewer, a tall
+// strip to the right, a pale sweep that darkens towards the floor. Blurrier on a duller surface.
+vec3 Studio(vec3 d, float gloss) {
+    float soft = mix(0.45, 0.06, gloss);
+    vec3 sweep = mix(vec3(0.30, 0.28, 0.31), vec3(0.80, 0.80, 0.84), smoothstep(-0.6, 0.7, d.y));
+    float key = SoftBox(d, normalize(vec3(-0.45, 0.55, -0.70)), normalize(vec3(0.85, 0.0, -0.55)),
+                        vec2(0.38, 0.24), soft);
+    float strip = SoftBox(d, normalize(vec3(0.75, 0.05, -0.66)), normalize(vec3(0.66, 0.0, 0.75)),
+                          vec2(0.07, 0.55), soft);
+    return sweep + vec3(2.6) * key + vec3(1.4) * strip;
+}
+
 // Two arms winding out from the middle.
 float Swirl(vec2 uv) {
     vec2 p = uv - 0.5;
@@ -68,14 +99,14 @@ float Beads(vec2 uv, out float shade) {
     vec2 grid = uv * 16.0;
     grid.x += 0.5 * mod(floor(grid.y), 2.0);
     vec2 inCell = fract(grid) - 0.5;
-    shade = 1.0 - 0.6 * clamp(length(inCell - vec2(-0.12, 0.12)) / 0.32, 0.0, 1.0);
+    shade = 1.0 - 0.45 * clamp(length(inCell - vec2(-0.12, 0.12)) / 0.32, 0.0, 1.0);
     return 1.0 - Edge(0.32, length(inCell));
 }
 
-// Sparse flakes, each lit when it faces somewhere between the light and the eye, so they twinkle as the
-// slime dents.
-float Glitter(vec2 uv, vec3 normal, vec3 halfway) {
-    vec2 grid = uv * 70.0;
+// Sparse flakes, each tilted its own way, so each flashes when it turns between the light and the eye: they twinkle
+// as the slime dents over them.
+float Glitter(vec2 uv, vec3 normal, vec3 halfway, float scale) {
+    vec2 grid = uv * scale;
     vec2 cell = floor(grid);
     float chance = Hash(cell);
     if (chance < 0.72) return 0.0;
@@ -83,8 +114,8 @@ float Glitter(vec2 uv, vec3 normal, vec3 halfway) {
     float flake = 1.0 - Edge(0.16, length(fract(grid) - centre));
     float tilt = Hash(cell + 73.0) * 6.2831;
     vec3 facing = normalize(normal + 0.45 * vec3(cos(tilt), sin(tilt), 0.0));
-    float glint = pow(max(dot(facing, halfway), 0.0), 8.0);
-    return flake * (0.35 + 1.6 * glint);
+    float glint = pow(clamp(dot(facing, halfway), 0.0, 1.0), 12.0);
+    return flake * (0.25 + 1.8 * glint);
 }
 
 void main() {
@@ -97,34 +128,56 @@ void main() {
     // Seen from behind (the far side of a thin sheet), the surface faces the eye all the same.
     if (dot(normal, toEye) < 0.0) normal = -normal;
     vec3 halfway = normalize(uLightDirection + toEye);
+    // Clamped: a dot product of unit vectors can round past 1, and pow of a negative number is undefined (NaN).
+    float facingEye = clamp(dot(normal, toEye), 0.0, 1.0);
+    float grazing = 1.0 - facingEye;
+    float gloss = clamp(uGlossiness, 0.0, 1.0);
+
+    // What lies inside is seen along the ray bent into the body, a little under the surface: it shifts as the
+    // surface tilts over it.
+    vec3 inward = refract(-toEye, normal, 0.75);
+    vec2 under = vUv + inward.xy * (0.035 * (0.4 + vThickness));
     vec4 base = uBaseColor;
     // Texture coordinates count v from the image's bottom row; its rows are stored from the top.
-    if (uHasTexture) base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+    if (uHasTexture) base *= texture(uTexture, vec2(under.x, 1.0 - under.y));
+
+    // Thin where the body is low (towards the outline, in a dent) and where its surface turns away from the eye.
+    float thin = clamp(max(1.0 - vThickness, grazing * grazing), 0.0, 1.0);
+    // Scattered light: the body's own colour, deeper where thick, brighter and more saturated where thin.
+    vec3 deep = base.rgb * base.rgb * 0.9;
+    vec3 glow = min(base.rgb * 1.35 + 0.06, vec3(1.0));
+    vec3 body = mix(deep, glow, 0.35 + 0.65 * thin * thin);
+
+    // The pattern lies there too, fading into the body with depth.
     float sparkle = 0.0;
+    float clarity = mix(0.95, 0.75, vThickness);
     if (uPattern == 1) {
-        base.rgb = mix(base.rgb, uPatternColor, 0.7 * Swirl(vUv));
+        body = mix(body, mix(uPatternColor, glow, 0.15), 0.85 * clarity * Swirl(under));
     } else if (uPattern == 2) {
-        sparkle = Glitter(vUv, normal, halfway);
+        // Two layers of flakes at two depths: the deeper one smaller and dimmer.
+        sparkle = Glitter(under, normal, halfway, 70.0) + 0.6 * Glitter(vUv + inward.xy * 0.08, normal, halfway, 110.0);
+        sparkle *= clarity;
     } else if (uPattern == 3) {
         float shade;
-        float bead = Beads(vUv, shade);
-        base.rgb = mix(base.rgb, uPatternColor * shade, bead);
+        float bead = Beads(under, shade);
+        // Beads are solid and near the surface: they barely fade.
+        body = mix(body, uPatternColor * shade, bead * mix(1.0, 0.85, vThickness));
     }
 
-    const float wrap = 0.4;
+    const float wrap = 0.5;
     float diffuse = max((dot(normal, uLightDirection) + wrap) / (1.0 + wrap), 0.0);
-    // A brighter sky than ground, so that faces turned away from the key light keep their shape.
-    vec3 ambient = mix(vec3(0.22), vec3(0.38), normal.y * 0.5 + 0.5);
+    vec3 lit = body * (0.38 + 0.82 * diffuse);
 
-    float shininess = exp2(2.0 + 9.0 * clamp(uGlossiness, 0.0, 1.0));
-    // Clamped: a dot product of unit vectors can round past 1, and pow of a negative number is undefined (NaN).
-    float facing = clamp(1.0 - dot(normal, toEye), 0.0, 1.0);
-    // A wet surface reflects more at grazing angles.
-    float fresnel = 0.7 + 0.3 * pow(facing, 5.0);
-    float highlight = pow(max(dot(normal, halfway), 0.0), shininess) * (0.5 + 1.5 * uGlossiness) * fresnel;
-    float rim = pow(facing, max(uRimPower, 0.01));
+    // Water's reflectance: 2 % head on, all of it at a grazing angle.
+    float fresnel = 0.02 + 0.98 * pow(grazing, 5.0);
+    vec3 reflected = Studio(reflect(-toEye, normal), gloss);
+    float shininess = exp2(4.0 + 8.0 * gloss);
+    float highlight = pow(max(dot(normal, halfway), 0.0), shininess) * (0.6 + 2.0 * gloss);
+    // The specular colour is how much the surface reflects: none, no reflections and no highlight.
+    vec3 surface = uSpecularColor * (reflected * (0.35 + 0.65 * gloss) * (0.3 + 0.7 * fresnel) + highlight);
+    float rim = pow(grazing, max(uRimPower, 0.01));
 
-    vec3 color = base.rgb * (ambient + 0.8 * diffuse) + uSpecularColor * highlight + uRimColor.rgb * uRimColor.a * rim;
+    vec3 color = mix(lit, glow, 0.35 * thin * thin * thin) + surface + uRimColor.rgb * uRimColor.a * rim * 0.6;
     // Glitter catches the light itself rather than taking the body's colour.
     color += uPatternColor * sparkle;
     fragColor = vec4(color, base.a);
@@ -144,6 +197,8 @@ const Material& DefaultMaterial() {
     }();
     return material;
 }
+
+Matrix4x4 ViewProjectionOf(const Camera& camera) { return camera.ProjectionMatrix() * camera.WorldToCameraMatrix(); }
 
 void NormalMatrix(const Matrix4x4& model, float out[9]) {
     const Matrix4x4 inverse = model.Inverse();
@@ -170,6 +225,7 @@ SceneRenderer::SceneRenderer(TextureCache& textures)
     texture = program.Uniform("uTexture");
     pattern = program.Uniform("uPattern");
     patternColor = program.Uniform("uPatternColor");
+    inverseDepth = program.Uniform("uInverseDepth");
 }
 
 void SceneRenderer::Render(World& world, int pixelWidth, int pixelHeight) {
@@ -184,8 +240,10 @@ void SceneRenderer::Render(World& world, int pixelWidth, int pixelHeight) {
     UseProgram();
     for (const Camera* camera : cameras) {
         if (camera != cameras.front()) glClear(GL_DEPTH_BUFFER_BIT);
-        SetView(camera->ProjectionMatrix() * camera->WorldToCameraMatrix(), camera->GetTransform().Position());
+        SetView(ViewProjectionOf(*camera), camera->GetTransform().Position());
 
+        DrawContactShadows(world, ViewProjectionOf(*camera));
+        UseProgram();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDisable(GL_BLEND);
@@ -241,9 +299,22 @@ void SceneRenderer::DrawMeshes(World& world, bool translucent) {
     }
 }
 
+void SceneRenderer::DrawContactShadows(World& world, const Matrix4x4& cameraMatrix) {
+    for (const auto& object : world.Objects()) {
+        if (!object->ActiveInHierarchy()) continue;
+        const auto* renderer = object->GetComponent<MeshRenderer>();
+        const auto* filter = object->GetComponent<MeshFilter>();
+        if (!renderer || !filter || !renderer->IsEnabled() || !renderer->castsContactShadow) continue;
+        shadows.Draw(meshes, filter->SharedMesh(), object->GetTransform().LocalToWorldMatrix(), cameraMatrix);
+    }
+}
+
 void SceneRenderer::DrawMesh(const MeshRef& mesh, const Material& material, const Matrix4x4& matrix) {
     const int indexCount = meshes.Bind(mesh);
     if (indexCount == 0) return;
+    // Thickness is measured against how far the body rises from its outline at rest; a flat mesh is all thick.
+    const float depth = meshes.FirstDepth(*mesh);
+    glUniform1f(inverseDepth, depth > 0.0f ? 1.0f / depth : 0.0f);
     float normals[9];
     NormalMatrix(matrix, normals);
     glUniformMatrix4fv(model, 1, GL_FALSE, matrix.m.data());

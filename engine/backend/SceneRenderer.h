@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/backend/ContactShadow.h"
 #include "engine/backend/GlProgram.h"
 #include "engine/backend/MeshCache.h"
 #include "engine/math/Matrix4x4.h"
@@ -11,10 +12,9 @@ class TextureCache;
 class World;
 
 // Draws every shown mesh renderer through every enabled camera, in the order they were enabled, the first
-// camera clearing the screen to its background. One shader serves every material: a base colour times the
-// optional texture under a drawn pattern, lit by a fixed key light with wrapped diffuse (light seeps past the
-// terminator, as into a soft, translucent body), a glossy highlight whose size follows the glossiness, and a rim light
-// at the silhouette. Opaque surfaces first, then those whose base colour lets light through, blended.
+// camera clearing the screen to its background: the contact shadows of the renderers that cast one, then opaque
+// surfaces, then those whose base colour lets light through, blended. One shader serves every material, shading it as
+// a wet, translucent body (see the fragment shader for how).
 class SceneRenderer {
 public:
     explicit SceneRenderer(TextureCache& textures);
@@ -29,14 +29,17 @@ private:
     void UseProgram();
     void SetView(const Matrix4x4& viewProjection, Vector3 eye);
     void DrawMeshes(World& world, bool translucent);
+    void DrawContactShadows(World& world, const Matrix4x4& viewProjection);
     void DrawMesh(const MeshRef& mesh, const Material& material, const Matrix4x4& model);
     void SetMaterial(const Material& material);
 
     TextureCache& textures;
     MeshCache meshes;
     GlProgram program;
+    ContactShadow shadows;
     int model, viewProjection, normalMatrix, cameraPosition, lightDirection;
     int baseColor, specularColor, glossiness, rimColor, rimPower, hasTexture, texture, pattern, patternColor;
+    int inverseDepth;
 };
 
 }  // namespace engine

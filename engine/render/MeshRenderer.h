@@ -17,6 +17,9 @@ public:
     // The first material, or none.
     MaterialRef SharedMaterial() const { return materials.empty() ? nullptr : materials.front(); }
 
+    // Lying on what is behind it: a soft shadow around its foot is drawn first (see the renderer).
+    bool castsContactShadow = false;
+
     // World-space box around the mesh's local bounds as the object's transform places them; a point box at the
     // object's position when it has no mesh.
     Bounds GetBounds() const;
