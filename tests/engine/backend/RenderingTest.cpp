@@ -143,6 +143,35 @@ TEST_F(BackendTest, SlimeMaterialShowsAHighlightAndARim) {
     EXPECT_GT(edge.b, middle.b + 0.1f);
 }
 
+// A body that casts a contact shadow darkens the ground just past its outline, most below it and away from the
+// light, and fades into the plain ground further out; without one the ground beside it stays as it was. Its thin
+// outline glows with its own colour, brighter than its thick middle's.
+TEST_F(BackendTest, ASlimeCastsASoftContactShadowAndGlowsWhereItIsThin) {
+    const Color Ground{0.99f, 0.90f, 0.95f, 1.0f};
+    engine::Camera* camera = nullptr;
+    engine::MeshRenderer* renderer = nullptr;
+    test.Load([&](engine::World& world) {
+        camera = &AddCamera(world);
+        // The pale ground the toy shows.
+        camera->backgroundColor = Ground;
+        auto mesh = std::make_shared<engine::Mesh>(engine::SlimeMeshBuilder::Build(
+            {.columns = 49, .rows = 49, .width = 4, .height = 4, .depth = 0.7f, .roundness = 0.85f}));
+        renderer = AddMesh(world, mesh, Plain({0.9f, 0.3f, 0.5f, 1}), {0, 0, 0}).GetComponent<engine::MeshRenderer>();
+        renderer->castsContactShadow = true;
+    });
+    const engine::FrameImage shadowed = Frame();
+    renderer->castsContactShadow = false;
+    const engine::FrameImage plain = Frame();
+    const Vector3 below{0.15f, -2.12f, 0}, beside{-2.1f, 0, 0}, far{0, -3.4f, 0};
+    EXPECT_TRUE(Near(At(plain, OnScreen(*camera, below)), Ground, 0.01f));
+    EXPECT_LT(Brightness(At(shadowed, OnScreen(*camera, below))), Brightness(Ground) - 0.04f);
+    EXPECT_LT(Brightness(At(shadowed, OnScreen(*camera, below))), Brightness(At(shadowed, OnScreen(*camera, beside))));
+    EXPECT_TRUE(Near(At(shadowed, OnScreen(*camera, far)), Ground, 0.01f));
+    const Color middle = At(plain, OnScreen(*camera, {0, 0, -0.7f}));
+    const Color rim = At(plain, OnScreen(*camera, {-1.97f, 0.1f, 0}));
+    EXPECT_GT(rim.g + rim.b, middle.g + middle.b) << "the thin outline lets the body's colour glow";
+}
+
 engine::RectTransform& Canvas(engine::World& world) {
     engine::GameObject& object = world.CreateGameObjectWith<engine::RectTransform>("canvas");
     object.AddComponent<engine::Canvas>().referenceResolution = {BackendTest::Width, BackendTest::Height};
