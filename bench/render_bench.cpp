@@ -1,7 +1,8 @@
 // Cost of rendering one frame on the machine's GL (a software renderer on these machines) at the phone's
-// 1080 x 1920: a frame with the slime, whose 65,536 vertices are uploaded again as a squished slime's are, against
-// the same frame with the slime at rest (drawn, not uploaded) and against an empty frame, in the same run. The
-// time is wall-clock up to the GPU's end of the frame, since a software renderer draws on threads of its own.
+// 1080 x 1920: a frame with the slime (its contact shadow too), whose 65,536 vertices are uploaded again as a
+// squished slime's are, against the same frame with the slime at rest (drawn, not uploaded) and against an empty
+// frame, in the same run. The time is wall-clock up to the GPU's end of the frame, since a software renderer draws
+// on threads of its own.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -36,7 +37,10 @@ struct Scene {
             material->rimColor = {0.7f, 1, 0.9f, 0.8f};
             engine::GameObject& slime = w.CreateGameObject("slime");
             slime.AddComponent<engine::MeshFilter>().SetSharedMesh(mesh);
-            slime.AddComponent<engine::MeshRenderer>().SetSharedMaterials({material});
+            auto& renderer = slime.AddComponent<engine::MeshRenderer>();
+            renderer.SetSharedMaterials({material});
+            // As the stage draws it, shadow and all.
+            renderer.castsContactShadow = true;
         });
         world.LoadSceneNow("bench");
         engine::BackendSettings settings;
