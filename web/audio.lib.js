@@ -7,15 +7,20 @@
 // build's mixer lives, so the mixer renders straight into a buffer on the program's heap. An AudioWorklet
 // would run on the audio thread, which cannot call into this program without shared memory (threads and the
 // cross-origin isolation headers a plain static server doesn't send).
+//
+// While the page rests (web/frames.lib.js) nothing new can start to sound: after a few seconds of silence the
+// context is suspended, so that the audio thread stops waking the phone, and it resumes as the frames wake.
 mergeInto(LibraryManager.library, {
   $squishAudio: {
     devices: [],
     gestures: ['touchend', 'mousedown', 'keydown'],
+    // Seconds of silence, at rest, before the context is suspended.
+    silenceBeforeSleep: 3,
   },
 
   // Opens the output: a context at the system's rate, pulling `frames` stereo frames at a time by calling
   // pull(userData, buffer, bytes) to fill interleaved floats. Returns the device's id, or 0 without Web Audio.
-  squish_audio_open__deps: ['$squishAudio', '$getWasmTableEntry', 'malloc'],
+  squish_audio_open__deps: ['$squishAudio', '$squishFrames', '$getWasmTableEntry', 'malloc'],
   squish_audio_open: function (frames, pull, userData) {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
@@ -31,14 +36,24 @@ mergeInto(LibraryManager.library, {
     var buffer = _malloc(bytes);
     var node = context.createScriptProcessor(frames, 0, channels);
     var pullFrames = {{{ makeDynCall('viii', 'pull') }}};
+    var device = { context: context, node: node, buffer: buffer, silentFor: 0, sleeping: false };
     node.onaudioprocess = function (event) {
       var out = event.outputBuffer;
       pullFrames(userData, buffer, bytes);
       // HEAPF32 is read here, each time: growing memory replaces it.
       var heap = HEAPF32;
+      var loud = false;
       for (var channel = 0; channel < channels; ++channel) {
         var data = out.getChannelData(channel);
-        for (var frame = 0, at = (buffer >> 2) + channel; frame < frames; ++frame, at += channels) data[frame] = heap[at];
+        for (var frame = 0, at = (buffer >> 2) + channel; frame < frames; ++frame, at += channels) {
+          data[frame] = heap[at];
+          loud = loud || heap[at] !== 0;
+        }
+      }
+      device.silentFor = loud ? 0 : device.silentFor + frames / context.sampleRate;
+      if (squishFrames.resting && device.silentFor >= squishAudio.silenceBeforeSleep && context.state === 'running') {
+        device.sleeping = true;
+        context.suspend();
       }
     };
     node.connect(context.destination);
@@ -48,9 +63,17 @@ mergeInto(LibraryManager.library, {
     squishAudio.gestures.forEach(function (type) {
       window.addEventListener(type, resume, { capture: true, passive: true });
     });
+    device.resume = resume;
+    device.onFrames = function (resting) {
+      if (resting || !device.sleeping) return;
+      device.sleeping = false;
+      device.silentFor = 0;
+      resume();
+    };
+    squishFrames.listeners.push(device.onFrames);
     // For the page's tests: whether sound has started.
     Module['audioContext'] = context;
-    squishAudio.devices.push({ context: context, node: node, buffer: buffer, resume: resume });
+    squishAudio.devices.push(device);
     return squishAudio.devices.length;
   },
 
@@ -59,13 +82,14 @@ mergeInto(LibraryManager.library, {
     return squishAudio.devices[id - 1].context.sampleRate;
   },
 
-  squish_audio_close__deps: ['$squishAudio', 'free'],
+  squish_audio_close__deps: ['$squishAudio', '$squishFrames', 'free'],
   squish_audio_close: function (id) {
     var device = squishAudio.devices[id - 1];
     if (!device) return;
     squishAudio.gestures.forEach(function (type) {
       window.removeEventListener(type, device.resume, { capture: true });
     });
+    squishFrames.listeners.splice(squishFrames.listeners.indexOf(device.onFrames), 1);
     device.node.onaudioprocess = null;
     device.node.disconnect();
     device.context.close();

@@ -35,8 +35,10 @@ function installCentreProbe() {
   }
   const realRequest = window.requestAnimationFrame.bind(window);
   window.__centre = null;
-  window.requestAnimationFrame = (callback) =>
-    realRequest((time) => {
+  window.__frameRequests = 0;
+  window.requestAnimationFrame = (callback) => {
+    window.__frameRequests += 1;
+    return realRequest((time) => {
       const drawsBefore = window.__draws;
       callback(time);
       const canvas = document.getElementById('canvas');
@@ -46,6 +48,7 @@ function installCentreProbe() {
       gl.readPixels(canvas.width >> 1, canvas.height >> 1, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
       window.__centre = Array.from(pixel.subarray(0, 3));
     });
+  };
 }
 
 async function canvasFollows(page, viewport) {
@@ -143,8 +146,9 @@ async function resting(page) {
   }, { ...Wait, polling: 100 });
 }
 
-// A toy left alone draws nothing, as the desktop's window doesn't: its browser frames pass without a frame of
-// the game, whose time goes on. A touch wakes it at once, and once let go and settled it rests again.
+// A toy left alone draws nothing, as the desktop's window doesn't: it asks for no browser frames, the game's time
+// goes on, and its silent sound is suspended. A resize or a touch wakes it at once, the sound with it, and once
+// let go and settled it rests again.
 async function aPageLeftAloneRests(page) {
   const problems = [];
   const session = await page.createCDPSession();
@@ -154,21 +158,47 @@ async function aPageLeftAloneRests(page) {
     return ['the page never stops drawing'];
   }
   const drawn = await page.evaluate(() => window.__draws);
+  const requested = await page.evaluate(() => window.__frameRequests);
   // The game's time goes on meanwhile, as the hooks read it.
   const restedFrom = await page.evaluate(() => window.squish.time());
   try {
-    await page.waitForFunction((from) => window.squish.time() >= from + 0.5, Wait, restedFrom);
+    // Polled on a timer: polling on animation frames would ask for them.
+    await page.waitForFunction((from) => window.squish.time() >= from + 0.5, { ...Wait, polling: 100 }, restedFrom);
   } catch (error) {
     problems.push(`the game's time stands at ${await page.evaluate(() => window.squish.time())} s while the page rests`);
   }
   if ((await page.evaluate(() => window.__draws)) !== drawn) problems.push('the resting page drew while its time went on');
+  const requests = (await page.evaluate(() => window.__frameRequests)) - requested;
+  if (requests !== 0) problems.push(`the resting page asked for ${requests} animation frames`);
+  // Its sound, silent, sleeps too (once a touch has let it start), and wakes with the frames.
+  const sound = () => page.evaluate(() => Module.audioContext && Module.audioContext.state);
+  try {
+    await page.waitForFunction(() => Module.audioContext.state === 'suspended', Wait);
+  } catch (error) {
+    problems.push(`the resting page's sound is ${await sound()}, not suspended`);
+  }
+  // A layout change wakes it, which no event of the program's own reports.
   const viewport = page.viewport();
-  const slime = { x: viewport.width / 2, y: viewport.height * 0.45 };
-  await touch(session, 'touchStart', [{ ...slime, id: 3 }]);
+  await page.setViewport({ ...viewport, width: viewport.width - 10 });
   try {
     await page.waitForFunction((before) => window.__draws > before, Wait, drawn);
   } catch (error) {
+    problems.push('a resize of a resting page draws nothing');
+  }
+  await page.setViewport(viewport);
+  await resting(page);
+  const drawnAgain = await page.evaluate(() => window.__draws);
+  const slime = { x: viewport.width / 2, y: viewport.height * 0.45 };
+  await touch(session, 'touchStart', [{ ...slime, id: 3 }]);
+  try {
+    await page.waitForFunction((before) => window.__draws > before, Wait, drawnAgain);
+  } catch (error) {
     problems.push('a touch on a resting page draws nothing');
+  }
+  try {
+    await page.waitForFunction(() => Module.audioContext.state === 'running', Wait);
+  } catch (error) {
+    problems.push(`after a touch the sound is ${await sound()}, not running`);
   }
   await touch(session, 'touchEnd', []);
   try {

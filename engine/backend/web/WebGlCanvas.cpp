@@ -34,14 +34,12 @@ WebGlCanvas::WebGlCanvas() {
     emscripten_webgl_make_context_current(handle);
     emscripten_set_webglcontextlost_callback(CanvasSelector, this, EM_TRUE, &WebGlCanvas::OnLost);
     emscripten_set_webglcontextrestored_callback(CanvasSelector, this, EM_TRUE, &WebGlCanvas::OnRestored);
-    BrowserFrames::WatchWhileResting(&WebGlCanvas::LayoutChanged, this);
     FollowLayout();
 }
 
 WebGlCanvas::~WebGlCanvas() {
     emscripten_set_webglcontextlost_callback(CanvasSelector, nullptr, EM_TRUE, nullptr);
     emscripten_set_webglcontextrestored_callback(CanvasSelector, nullptr, EM_TRUE, nullptr);
-    BrowserFrames::WatchWhileResting(nullptr, nullptr);
     emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context));
 }
 
@@ -58,15 +56,6 @@ int WebGlCanvas::OnRestored(int, const void*, void* self) {
     ++canvas.restorations;
     BrowserFrames::Wake();
     return EM_TRUE;
-}
-
-// The layout is followed in the frames; a resting run asks each browser frame whether it moved on (a resize, a
-// rotation, a page zoom, a window moved to a screen of another pixel ratio, which no event reports).
-bool WebGlCanvas::LayoutChanged(void* self) {
-    const WebGlCanvas& canvas = *static_cast<const WebGlCanvas*>(self);
-    const Layout now = MeasureLayout();
-    return now.cssWidth != canvas.cssWidth || now.cssHeight != canvas.cssHeight ||
-           now.pixelWidth != canvas.pixelWidth || now.pixelHeight != canvas.pixelHeight;
 }
 
 WebGlCanvas::Layout WebGlCanvas::MeasureLayout() {

@@ -42,7 +42,6 @@ private:
         double pixelRatio;
     };
     static Layout MeasureLayout();
-    static bool LayoutChanged(void* self);
 
     int context = 0;
     bool lost = false;
