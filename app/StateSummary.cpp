@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Log.h"
 #include "engine/services/Clipboard.h"
+#include "engine/services/Haptics.h"
 #include "engine/ui/ScrollPositionController.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -23,6 +24,7 @@
 #include "game/flow/ReducedMotionSetting.h"
 #include "game/flow/SoundManager.h"
 #include "game/flow/ToastMessage.h"
+#include "game/flow/VibrationSetting.h"
 #include "game/progress/ProgressSystem.h"
 #include "game/progress/ProgressView.h"
 #include "game/slime/FingerVoices.h"
@@ -133,6 +135,11 @@ void DescribeSettings(engine::World& world, json& state) {
     state["settings"]["reducedMotion"] = motion && motion->IsReducedMotionEnabled();
     const UserSlimeKeeper* keeper = world.FindObjectOfType<UserSlimeKeeper>();
     state["settings"]["keepSlimes"] = keeper && keeper->IsKeeping();
+    const VibrationSetting* vibration = world.FindObjectOfType<VibrationSetting>();
+    state["settings"]["vibration"] = vibration && vibration->IsVibrationEnabled();
+    const engine::Haptics& haptics = world.Get<engine::Haptics>();
+    state["haptics"] = {
+        {"enabled", haptics.Enabled()}, {"strength", haptics.Strength()}, {"pulses", haptics.PulsesSent()}};
 }
 
 void DescribeFocus(engine::World& world, json& state) {

@@ -1,6 +1,8 @@
-// The mixer's audio callback with ten finger voices against one voice, in the same run. A callback renders
-// 1024 stereo frames at 48 kHz (21.3 ms of sound); the counter "realtimeFactor" is how many such periods of
-// sound one period of this machine's time renders, so ten voices must stay far above 1.
+// The mixer's audio callback with ten finger voices against one voice, in the same run, each voice squishing at
+// full energy: its grains and its synthesized wet slime (bubbles, friction, crackle, tears, squelches). A
+// callback renders 1024 stereo frames at 48 kHz (21.3 ms of sound); the counter "realtimeFactor" is how many
+// such periods of sound one period of this machine's time renders, and "coreShare" its inverse: the fraction of
+// one core the mix takes while it plays (the goal for ten voices: at most 0.02, a realtimeFactor of 50 or more).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -40,7 +42,16 @@ void BM_MixerCallback(benchmark::State& state) {
     for (engine::GrainSource* voice : voices) {
         voice->SetGrains(grains);
         voice->Set(1.0f, 1.3f, 80.0f);
+        voice->SetPan(0.3f);
+        voice->SetTexture({.bubblesPerSecond = 260.0f,
+                           .bubblePitch = 1.2f,
+                           .friction = 1.0f,
+                           .brightness = 0.8f,
+                           .cracklesPerSecond = 420.0f,
+                           .tearsPerSecond = 14.0f,
+                           .popsPerSecond = 2.5f});
     }
+    mixer.PublishChanges();
     std::vector<float> out(CallbackFrames * 2);
     for (auto _ : state) {
         mixer.Render(out.data(), CallbackFrames);
@@ -48,6 +59,9 @@ void BM_MixerCallback(benchmark::State& state) {
     }
     state.counters["realtimeFactor"] = benchmark::Counter(static_cast<double>(CallbackFrames) / OutputRate,
                                                           benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["coreShare"] =
+        benchmark::Counter(static_cast<double>(CallbackFrames) / OutputRate,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MixerCallback)->Arg(1)->Arg(10);
 

@@ -18,7 +18,7 @@ mergeInto(LibraryManager.library, {
     silenceBeforeSleep: 3,
   },
 
-  // Opens the output: a context at the system's rate, pulling `frames` stereo frames at a time by calling
+  // Opens the output: a context at 48 kHz, pulling `frames` stereo frames at a time by calling
   // pull(userData, buffer, bytes) to fill interleaved floats. Returns the device's id, or 0 without Web Audio.
   squish_audio_open__deps: ['$squishAudio', '$squishFrames', '$getWasmTableEntry', 'malloc'],
   squish_audio_open: function (frames, pull, userData) {
@@ -26,7 +26,13 @@ mergeInto(LibraryManager.library, {
     if (!Context) return 0;
     var context;
     try {
-      context = new Context();
+      // The mixer's rate: every sound is made at it, and the browser converts for the device once. A browser
+      // that can't choose its rate gets the mixer at its own, which then resamples.
+      try {
+        context = new Context({ sampleRate: 48000 });
+      } catch (rateRefused) {
+        context = new Context();
+      }
     } catch (error) {
       err('No sound: ' + error);
       return 0;

@@ -28,6 +28,7 @@
 #include "game/flow/ReducedMotionSetting.h"
 #include "game/flow/SoundManager.h"
 #include "game/flow/ToastMessage.h"
+#include "game/flow/VibrationSetting.h"
 #include "game/progress/ProgressSystem.h"
 #include "game/progress/ProgressSystemActionProvider.h"
 #include "game/progress/ProgressView.h"
@@ -38,6 +39,7 @@
 #include "game/slime/FingerVoices.h"
 #include "game/slime/MaterialsController.h"
 #include "game/slime/MeshDeformer.h"
+#include "game/slime/SquishHaptics.h"
 #include "game/store/StoreScrollView.h"
 #include "game/store/UserSlimeKeeper.h"
 #include "game/store/UserSlimeScreen.h"
@@ -120,7 +122,8 @@ ToastMessage& BuildToast(SceneContext& scene, PopupController& popups, const Mai
 }
 
 void BuildScreenFit(SceneContext& scene, engine::Canvas& canvas, const SlimeStage& stage, const MainScreen& main,
-                    std::initializer_list<const PopupPanel*> centred, const PopupPanel& beside) {
+                    const SettingsScreen& settings, std::initializer_list<const PopupPanel*> centred,
+                    const PopupPanel& beside) {
     auto& fit = scene.world.CreateGameObject("ScreenFit").AddComponent<ScreenFit>();
     fit.canvas = &canvas;
     fit.camera = stage.camera;
@@ -130,9 +133,12 @@ void BuildScreenFit(SceneContext& scene, engine::Canvas& canvas, const SlimeStag
     const engine::Vector3 scale = stage.renderer->GetTransform().LossyScale();
     fit.slimeSize = {size.x * scale.x, size.y * scale.y};
     fit.controls = main.controls;
+    fit.cards.push_back({.rect = &scene.ui.RectOf(settings.panel.card->GetGameObject()),
+                         .landscapeSize = settings.landscapeSize,
+                         .landscapeParts = settings.landscapeParts});
     for (const PopupPanel* panel : centred)
-        fit.cards.push_back({&scene.ui.RectOf(panel->card->GetGameObject()), false});
-    fit.cards.push_back({&scene.ui.RectOf(beside.card->GetGameObject()), true});
+        fit.cards.push_back({.rect = &scene.ui.RectOf(panel->card->GetGameObject())});
+    fit.cards.push_back({.rect = &scene.ui.RectOf(beside.card->GetGameObject()), .besideTheSlime = true});
 }
 
 // Last on the canvas, so the ring is drawn over every popup: four thin bars around the focused control.
@@ -204,6 +210,11 @@ void MainScene::Build(engine::World& world) {
     auto& analytics = world.CreateGameObject("AnalyticsController").AddComponent<AnalyticsController>();
     auto& motion = world.CreateGameObject("ReducedMotionSetting").AddComponent<ReducedMotionSetting>();
     motion.celebration = main.celebration;
+    auto& vibration = world.CreateGameObject("VibrationSetting").AddComponent<VibrationSetting>();
+    vibration.motion = &motion;
+    auto& squishHaptics = world.CreateGameObject("SquishHaptics").AddComponent<SquishHaptics>();
+    squishHaptics.inputProvider = stage.input;
+    squishHaptics.meshDeformer = stage.deformer;
     auto& keeper = world.CreateGameObject("UserSlimeKeeper").AddComponent<UserSlimeKeeper>();
     const SettingsSwitch keepSwitch{
         .operation = "OnKeepSlimesToggleClicked",
@@ -225,6 +236,10 @@ void MainScene::Build(engine::World& world) {
           .captionKey = "UI_ReducedMotion",
           .onClick = [&motion] { motion.OnReducedMotionToggleClicked(); },
           .showWith = [&motion](engine::Animator& animator) { motion.toggleAnimator = &animator; }},
+         {.operation = "OnVibrationToggleClicked",
+          .captionKey = "UI_Vibration",
+          .onClick = [&vibration] { vibration.OnVibrationToggleClicked(); },
+          .showWith = [&vibration](engine::Animator& animator) { vibration.toggleAnimator = &animator; }},
          keepSwitch});
 
     const PickerScreens pickers = PickerScreens::Build(scene, main, catalogue, keepSwitch);
@@ -234,7 +249,7 @@ void MainScene::Build(engine::World& world) {
     stage.input->squishableThrough.push_back(pickers.userSlime.data.popup->GetComponent<engine::Image>());
     const PopupPanel policy = PolicyScreen::Build(scene);
     const PopupPanel rate = RateScreen::Build(scene);
-    BuildScreenFit(scene, canvas, stage, main, {&settings.panel, &pickers.showcase, &policy, &rate}, pickers.userSlime);
+    BuildScreenFit(scene, canvas, stage, main, settings, {&pickers.showcase, &policy, &rate}, pickers.userSlime);
 
     auto& popups = world.CreateGameObject("PopupController").AddComponent<PopupController>();
     popups.popupsData = {settings.panel.data, pickers.showcase.data, policy.data, main.panel.data,

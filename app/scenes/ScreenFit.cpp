@@ -29,8 +29,12 @@ constexpr float SmallestCardScale = 0.68f;
 }  // namespace
 
 void ScreenFit::Awake() {
-    for (const Card& card : cards)
-        designs.push_back({card.rect->anchorMin, card.rect->anchoredPosition.XY(), card.rect->sizeDelta});
+    for (const Card& card : cards) {
+        designs.push_back({card.rect->anchorMin, card.rect->anchoredPosition.XY(), card.rect->sizeDelta, {}});
+        CardDesign& design = designs.back();
+        for (const LandscapePart& part : card.landscapeParts)
+            design.partPositions.push_back(part.rect->anchoredPosition.XY());
+    }
     const engine::Screen& screen = GetWorld().GetScreen();
     Apply(screen.Width(), screen.Height());
 }
@@ -93,8 +97,16 @@ void ScreenFit::FitCards(engine::Vector2 canvasSize) const {
         const CardDesign& design = designs[i];
         const bool beside = landscape && cards[i].besideTheSlime;
         const float width = beside ? roomWidth : canvasSize.x;
-        const float fit = std::min(
-            {1.0f, (width - 2.0f * CardMargin) / design.size.x, (canvasSize.y - 2.0f * CardMargin) / design.size.y});
+        const bool rearranged = landscape && !cards[i].landscapeParts.empty();
+        const engine::Vector2 size = rearranged ? cards[i].landscapeSize : design.size;
+        rect.sizeDelta = size;
+        for (std::size_t p = 0; p < cards[i].landscapeParts.size(); ++p) {
+            const LandscapePart& part = cards[i].landscapeParts[p];
+            const engine::Vector2 at = rearranged ? part.position : design.partPositions[p];
+            part.rect->anchoredPosition = {at.x, at.y, 0.0f};
+        }
+        const float fit =
+            std::min({1.0f, (width - 2.0f * CardMargin) / size.x, (canvasSize.y - 2.0f * CardMargin) / size.y});
         rect.SetLocalScale(engine::Vector3::One() * std::max(fit, SmallestCardScale));
         if (beside) {
             rect.anchorMin = rect.anchorMax = {1.0f, 0.5f};

@@ -24,10 +24,19 @@ public:
     // The controls' column is this many canvas units wide in landscape; the slime gets the rest.
     static constexpr float ColumnWidth = 1080.0f;
 
+    // A part of a card that sits elsewhere in landscape (its anchoredPosition there).
+    struct LandscapePart {
+        engine::RectTransform* rect = nullptr;
+        engine::Vector2 position;
+    };
     struct Card {
         engine::RectTransform* rect = nullptr;
         // Moved to the middle of the controls' column in landscape, so the slime stays in view beside it.
         bool besideTheSlime = false;
+        // A card laid out anew in landscape (in two columns, say): its size there and its parts' places. None:
+        // the same layout in both.
+        engine::Vector2 landscapeSize{};
+        std::vector<LandscapePart> landscapeParts{};
     };
 
     engine::Canvas* canvas = nullptr;
@@ -50,6 +59,7 @@ protected:
 private:
     struct CardDesign {
         engine::Vector2 anchor, position, size;
+        std::vector<engine::Vector2> partPositions;  // the landscape parts' places in portrait
     };
 
     void Apply(int width, int height);

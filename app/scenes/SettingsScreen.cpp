@@ -1,5 +1,7 @@
 #include "app/scenes/SettingsScreen.h"
 
+#include <algorithm>
+
 #include "engine/ui/Animator.h"
 #include "game/flow/FlowController.h"
 
@@ -32,9 +34,16 @@ float CardHeight(std::size_t switchCount) {
     return -firstRowY + rows * rowStep + gapBeforeLinks + closeRoom;
 }
 
-void SwitchRow(SceneContext& scene, engine::Transform& card, const SettingsSwitch& row, float y) {
-    SettingsScreen::Switch(scene, card, row, {{0, 1}, {0, 1}, {0, 0.5f}, {80, y}, {420, 100}},
-                           {{1, 1}, {1, 1}, {1, 0.5f}, {-80, y}, {200, 100}}, 52);
+// Two columns side by side, each as wide as the portrait card; as tall as the longer one.
+engine::Vector2 LandscapeSize(std::size_t switchCount) {
+    const auto rows = static_cast<float>(std::max(switchCount, std::size(links)));
+    return {2.0f * cardWidth, -firstRowY + rows * rowStep + closeRoom};
+}
+
+// Returns the switch's track, which sits at the card's right edge in portrait and the left column's in landscape.
+engine::RectTransform& SwitchRow(SceneContext& scene, engine::Transform& card, const SettingsSwitch& row, float y) {
+    return SettingsScreen::Switch(scene, card, row, {{0, 1}, {0, 1}, {0, 0.5f}, {80, y}, {420, 100}},
+                                  {{1, 1}, {1, 1}, {1, 0.5f}, {-80, y}, {200, 100}}, 52);
 }
 
 }  // namespace
@@ -46,16 +55,22 @@ SettingsScreen SettingsScreen::Build(SceneContext& scene, const std::vector<Sett
     screen.panel = PopupPanel::Create(ui, scene.animations, scene.canvas, PopupTitle::Settings,
                                       {cardWidth, CardHeight(switches.size())}, "UI_Settings");
     engine::Transform& card = *screen.panel.card;
+    screen.landscapeSize = LandscapeSize(switches.size());
     float y = firstRowY;
     for (const SettingsSwitch& row : switches) {
-        SwitchRow(scene, card, row, y);
+        engine::RectTransform& track = SwitchRow(scene, card, row, y);
+        screen.landscapeParts.push_back({&track, {-80.0f - cardWidth, y}});
         y -= rowStep;
     }
     y -= gapBeforeLinks;
+    float landscapeY = firstRowY;
     for (const Link& link : links) {
-        ui.Button(link.operation, card, Placement::At({0.5f, 1}, {0, y}, {620, 110}), link.captionKey,
-                  ui.Colors().secondary, [&flow, open = link.open] { (flow.*open)(); });
+        engine::Button& button =
+            ui.Button(link.operation, card, Placement::At({0.5f, 1}, {0, y}, {620, 110}), link.captionKey,
+                      ui.Colors().secondary, [&flow, open = link.open] { (flow.*open)(); });
+        screen.landscapeParts.push_back({&ui.RectOf(button.GetGameObject()), {0.5f * cardWidth, landscapeY}});
         y -= rowStep;
+        landscapeY -= rowStep;
     }
     ui.Button("ShowSettings:false", card, Placement::At({0.5f, 0}, {0, 110}, {420, 120}), "UI_Close",
               ui.Colors().primary, [&flow] { flow.ShowSettings(false); });
@@ -63,8 +78,8 @@ SettingsScreen SettingsScreen::Build(SceneContext& scene, const std::vector<Sett
 }
 
 // A button with a track and a knob whose animator shows the setting.
-void SettingsScreen::Switch(SceneContext& scene, engine::Transform& card, const SettingsSwitch& row,
-                            const Placement& label, const Placement& track, int fontSize) {
+engine::RectTransform& SettingsScreen::Switch(SceneContext& scene, engine::Transform& card, const SettingsSwitch& row,
+                                              const Placement& label, const Placement& track, int fontSize) {
     UiKit& ui = scene.ui;
     ui.LocalizedLabel(row.operation + " label", card, label, row.captionKey, fontSize, ui.Colors().text,
                       engine::TextAlignment::Left);
@@ -75,6 +90,7 @@ void SettingsScreen::Switch(SceneContext& scene, engine::Transform& card, const 
     auto& animator = button.GetGameObject().AddComponent<engine::Animator>();
     animator.SetController(scene.animations.settingSwitch);
     if (row.showWith) row.showWith(animator);
+    return ui.RectOf(button.GetGameObject());
 }
 
 }  // namespace squish

@@ -11,11 +11,13 @@
 #include "engine/backend/Gl.h"
 #include "engine/backend/GlRenderer.h"
 #include "engine/backend/GlWindow.h"
+#include "engine/backend/PlatformHaptics.h"
 #include "engine/backend/SystemClipboard.h"
 #include "engine/scene/EngineError.h"
 #include "engine/scene/World.h"
 #include "engine/services/Application.h"
 #include "engine/services/Clipboard.h"
+#include "engine/services/Haptics.h"
 
 namespace engine {
 namespace {
@@ -69,6 +71,7 @@ struct Backend::Parts {
     std::unique_ptr<GlyphSource> font;
     GlRenderer gl;
     std::optional<AudioDevice> sound;
+    PlatformHaptics haptics;
     SystemClipboard clipboard;
 };
 
@@ -76,6 +79,8 @@ Backend::Backend(World& world, const BackendSettings& settings)
     : world(world), parts(std::make_unique<Parts>(settings)) {
     KeepLargeAllocations();
     if (settings.sound) parts->sound.emplace(world.Get<AudioMixer>());
+    // A headless run only counts its pulses.
+    if (!settings.headless) world.Get<Haptics>().SetDevice(&parts->haptics);
     // A headless run keeps its clipboard in memory, apart from the desktop's.
     if (!parts->window.Headless()) world.Get<Clipboard>().Connect(&parts->clipboard);
     FollowWindowSize();
@@ -86,6 +91,7 @@ Backend::Backend(World& world, const BackendSettings& settings)
 
 Backend::~Backend() {
     if (!parts->window.Headless()) world.Get<Clipboard>().Connect(nullptr);
+    world.Get<Haptics>().SetDevice(nullptr);
     world.GetMainThreadQueue().SetWakeUp({});
     world.SetRenderer(nullptr);
 }

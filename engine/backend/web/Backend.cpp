@@ -7,12 +7,14 @@
 #include "engine/backend/BakedFontAtlas.h"
 #include "engine/backend/Gl.h"
 #include "engine/backend/GlRenderer.h"
+#include "engine/backend/PlatformHaptics.h"
 #include "engine/backend/web/BrowserFrames.h"
 #include "engine/backend/web/BrowserServices.h"
 #include "engine/backend/web/WebGlCanvas.h"
 #include "engine/backend/web/WebInput.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/World.h"
+#include "engine/services/Haptics.h"
 
 // The browser's twin of the desktop backend: the page's canvas with WebGL2, its events through html5.h, the
 // browser's frames, the world's mixer played through Web Audio, and the browser's services (storage, links,
@@ -55,16 +57,19 @@ struct Backend::Parts {
     unsigned restorationsSeen = 0;
     BrowserServices services;
     std::optional<AudioDevice> sound;
+    PlatformHaptics haptics;
 };
 
 Backend::Backend(World& world, const BackendSettings& settings) : world(world), parts(std::make_unique<Parts>(world)) {
     if (settings.sound) parts->sound.emplace(world.Get<AudioMixer>());
+    world.Get<Haptics>().SetDevice(&parts->haptics);
     FollowWindowSize();
     world.SetRenderer(this);
     world.GetMainThreadQueue().SetWakeUp(&BrowserFrames::Wake);
 }
 
 Backend::~Backend() {
+    world.Get<Haptics>().SetDevice(nullptr);
     world.GetMainThreadQueue().SetWakeUp({});
     world.SetRenderer(nullptr);
 }
