@@ -36,17 +36,23 @@ public:
     // Whether the last step left every point nearer rest than RestDistance, slower than RestSpeed, with no goal.
     bool IsSettled() const { return settled; }
 
-    // The body's offset at a rest point of the mesh, interpolated from the lattice.
+    // The body's offset at a rest point of the mesh: a cubic B-spline over the lattice, smooth in its slopes too,
+    // so the lit surface shows no creases along the lattice's cells.
     engine::Vector3 OffsetAt(float x, float y) const {
         const float u = std::min(std::max((x - origin.x) * inverseCell.x, 0.0f), static_cast<float>(Columns - 1));
         const float v = std::min(std::max((y - origin.y) * inverseCell.y, 0.0f), static_cast<float>(Rows - 1));
         const int column = std::min(static_cast<int>(u), Columns - 2), row = std::min(static_cast<int>(v), Rows - 2);
-        const float fu = u - static_cast<float>(column), fv = v - static_cast<float>(row);
-        const std::size_t corner = Index(column, row);
-        const engine::Vector3 low = shown[corner] + (shown[corner + 1] - shown[corner]) * fu;
-        const engine::Vector3 high =
-            shown[corner + Columns] + (shown[corner + Columns + 1] - shown[corner + Columns]) * fu;
-        return low + (high - low) * fv;
+        const std::array<float, 4> across = SplineWeights(u - static_cast<float>(column)),
+                                   along = SplineWeights(v - static_cast<float>(row));
+        engine::Vector3 sum = engine::Vector3::Zero();
+        for (int j = 0; j < 4; ++j) {
+            const int r = std::min(std::max(row + j - 1, 0), Rows - 1);
+            engine::Vector3 line = engine::Vector3::Zero();
+            for (int i = 0; i < 4; ++i)
+                line += shown[Index(std::min(std::max(column + i - 1, 0), Columns - 1), r)] * across[i];
+            sum += line * along[j];
+        }
+        return sum;
     }
 
 private:
@@ -57,6 +63,12 @@ private:
     };
 
     static std::size_t Index(int column, int row) { return static_cast<std::size_t>(row) * Columns + column; }
+    // The uniform cubic B-spline's weights of the four points around a fraction t of a cell; they sum to 1.
+    static std::array<float, 4> SplineWeights(float t) {
+        const float s = 1.0f - t, t2 = t * t, t3 = t2 * t;
+        return {s * s * s / 6.0f, (3.0f * t3 - 6.0f * t2 + 4.0f) / 6.0f,
+                (-3.0f * t3 + 3.0f * t2 + 3.0f * t + 1.0f) / 6.0f, t3 / 6.0f};
+    }
     static Steps PlanSteps(float dt, const Slime& slime);
     engine::Vector3 RestPoint(std::size_t i) const;
     // The outward swell each point heads for while fingers press the body's volume in.
