@@ -96,9 +96,18 @@ void FingerVoices::LateUpdate() {
     }
 }
 
+const FingerContact* FingerVoices::ContactOf(int finger) const {
+    for (const FingerContact& contact : meshDeformer->FingerContacts())
+        if (contact.Finger == finger) return &contact;
+    return nullptr;
+}
+
 void FingerVoices::Follow(Slot& slot, float deltaTime) const {
     const float energy = meshDeformer->DisplacementNear(slot.point) * slot.speed;
-    const float target = engine::Mathf::Clamp01(energy / energyForFullVolume);
+    // A finger pulling the slime out sounds while it stretches it, however slowly it moves.
+    const FingerContact* contact = ContactOf(slot.finger);
+    const float stretch = contact && contact->Pulling ? contact->Stretch : 0.0f;
+    const float target = engine::Mathf::Clamp01(std::max(energy / energyForFullVolume, stretchVolume * stretch));
     const float step = attackSeconds > 0.0f ? deltaTime / attackSeconds : 1.0f;
     slot.volume = Toward(slot.volume, target, step);
     slot.pitch = std::min(restingPitch + pitchPerSpeed * slot.speed, maxPitch);
@@ -107,16 +116,21 @@ void FingerVoices::Follow(Slot& slot, float deltaTime) const {
 engine::LiquidTexture FingerVoices::TextureOf(const Slot& slot) const {
     const float energy = slot.volume;
     const float speed = engine::Mathf::Clamp01((slot.pitch - restingPitch) / std::max(maxPitch - restingPitch, 1e-3f));
-    const float pressure = engine::Mathf::Clamp01(slot.pressure);
+    // The deformer's own reading of the finger where it has one: how deep the press eased in, how far a pull
+    // stretches the slime, the touch's pressure.
+    const FingerContact* contact = ContactOf(slot.finger);
+    const float pressure = engine::Mathf::Clamp01(contact ? contact->Pressure : slot.pressure);
+    const float stretch = contact && contact->Pulling ? engine::Mathf::Clamp01(contact->Stretch) : 0.0f;
     // A deeper dent pushes bigger bubbles out: they ring lower.
-    const float dent = meshDeformer->DisplacementNear(slot.point);
+    const float dent = contact ? contact->PressDepth : meshDeformer->DisplacementNear(slot.point);
     const float landingSquelches = slot.landing ? 400.0f : 0.0f;
     return {.bubblesPerSecond = bubblesPerSecondAtFullVolume * energy,
             .bubblePitch = slot.pitch / (1.0f + 2.0f * dent),
             .friction = energy * (0.5f + 0.5f * pressure),
             .brightness = engine::Mathf::Clamp01(0.25f + 0.55f * speed + 0.4f * (pressure - 0.5f)),
             .cracklesPerSecond = cracklesPerSecondAtFullVolume * energy * (0.4f + 0.6f * speed),
-            .tearsPerSecond = tearsPerSecondAtFullVolume * energy,
+            // Sticky strands tear as the slime is pulled out.
+            .tearsPerSecond = tearsPerSecondAtFullVolume * (energy + 2.0f * stretch),
             .popsPerSecond = squelchesPerSecondAtFullVolume * energy + landingSquelches};
 }
 

@@ -6,6 +6,7 @@
 #include "engine/audio/GrainSource.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
+#include "game/slime/FingerContact.h"
 #include "game/slime/MeshDeformer.h"
 #include "game/slime/MeshDeformerInput.h"
 
@@ -13,10 +14,11 @@
 // loudness follows the energy its finger puts in, the dent under the finger times the finger's speed, and its
 // pitch follows the speed; the grains it plays are the selected slime's. Under the grains each voice
 // synthesizes wet slime (see engine::LiquidTexture): bubbles whose rate follows the energy and whose size the
-// dent, friction and crackle that brighten with speed and pressure, sticky tears that come with the energy,
-// and a squelch where a finger lands. A voice sits in stereo where its finger is across the slime. A finger that lifts,
-// or leaves the slime, lets its voice fade out over releaseSeconds at most. As many fingers sound at once as there are
-// voice sources; past that, a new finger takes over the quietest voice that is fading out, if any.
+// dent, friction and crackle that brighten with speed and pressure, sticky tears that come with the energy and
+// with a pull's stretch, and a squelch where a finger lands. Dent, stretch and pressure are the deformer's
+// FingerContacts where it reports the finger. A voice sits in stereo where its finger is across the slime. A finger
+// that lifts, or leaves the slime, lets its voice fade out over releaseSeconds at most. As many fingers sound at once
+// as there are voice sources; past that, a new finger takes over the quietest voice that is fading out, if any.
 class FingerVoices : public engine::Component {
 public:
     static constexpr float MaxReleaseSeconds = 0.5f;
@@ -54,6 +56,8 @@ public:
     float cracklesPerSecondAtFullVolume = 420.0f;
     float tearsPerSecondAtFullVolume = 14.0f;
     float squelchesPerSecondAtFullVolume = 2.5f;
+    // The volume of a pulling finger at the slime's pull limit, moving or not.
+    float stretchVolume = 0.6f;
 
     // Fingers touching the slime and voices still fading out, sorted by finger.
     std::vector<Voice> Voices() const;
@@ -86,6 +90,7 @@ private:
     void Follow(Slot& slot, float deltaTime) const;
     void Release(Slot& slot, float deltaTime) const;
     engine::LiquidTexture TextureOf(const Slot& slot) const;
+    const FingerContact* ContactOf(int finger) const;
     float PressureOf(int finger) const;
 
     std::vector<Slot> slots;
