@@ -122,8 +122,8 @@ ToastMessage& BuildToast(SceneContext& scene, PopupController& popups, const Mai
 }
 
 void BuildScreenFit(SceneContext& scene, engine::Canvas& canvas, const SlimeStage& stage, const MainScreen& main,
-                    const SettingsScreen& settings, std::initializer_list<const PopupPanel*> centred,
-                    const PopupPanel& beside) {
+                    StoreScrollView* carousel, const SettingsScreen& settings,
+                    std::initializer_list<const PopupPanel*> centred, const PopupPanel& beside) {
     auto& fit = scene.world.CreateGameObject("ScreenFit").AddComponent<ScreenFit>();
     fit.canvas = &canvas;
     fit.camera = stage.camera;
@@ -136,6 +136,8 @@ void BuildScreenFit(SceneContext& scene, engine::Canvas& canvas, const SlimeStag
     fit.cards.push_back({.rect = &scene.ui.RectOf(settings.panel.card->GetGameObject()),
                          .landscapeSize = settings.landscapeSize,
                          .landscapeParts = settings.landscapeParts});
+    fit.carousel = carousel;
+    fit.carouselCell = PickerScreens::CarouselCell;
     for (const PopupPanel* panel : centred)
         fit.cards.push_back({.rect = &scene.ui.RectOf(panel->card->GetGameObject())});
     fit.cards.push_back({.rect = &scene.ui.RectOf(beside.card->GetGameObject()), .besideTheSlime = true});
@@ -249,7 +251,8 @@ void MainScene::Build(engine::World& world) {
     stage.input->squishableThrough.push_back(pickers.userSlime.data.popup->GetComponent<engine::Image>());
     const PopupPanel policy = PolicyScreen::Build(scene);
     const PopupPanel rate = RateScreen::Build(scene);
-    BuildScreenFit(scene, canvas, stage, main, settings, {&pickers.showcase, &policy, &rate}, pickers.userSlime);
+    BuildScreenFit(scene, canvas, stage, main, pickers.carousel, settings, {&pickers.showcase, &policy, &rate},
+                   pickers.userSlime);
 
     auto& popups = world.CreateGameObject("PopupController").AddComponent<PopupController>();
     popups.popupsData = {settings.panel.data, pickers.showcase.data, policy.data, main.panel.data,

@@ -19,11 +19,7 @@
 namespace squish {
 namespace {
 
-// Carousel: cells 200 units square, five in view 216 apart (a cell's extent along the axis is its width plus
-// `size.x`, and neighbours lie one cell spacing of that extent apart).
-constexpr float CarouselCell = 200.0f;
-constexpr float CarouselSpacing = 0.2f;
-constexpr float CarouselExtent = 1080.0f;
+constexpr float CarouselCell = PickerScreens::CarouselCell;
 
 // Showcase: pages as wide as the pager's window lying edge to edge, seven slimes a page in rows 140 apart.
 constexpr engine::Vector2 PagerSize{820.0f, 1000.0f};
@@ -39,6 +35,7 @@ struct CellLayout {
     Placement mark;
     int titleSize = 30;
     engine::TextAlignment titleAlignment = engine::TextAlignment::Center;
+    engine::TextVerticalAlignment titleVerticalAlignment = engine::TextVerticalAlignment::Middle;
     // Extra extent along the axis, which sets how far apart neighbouring cells lie.
     engine::Vector2 extent;
     float scaleOnSelected = 1.0f;
@@ -63,6 +60,7 @@ engine::Blueprint CellBlueprint(UiKit& ui, CellLayout layout) {
         parts.icon->raycastTarget = false;
         parts.title = &ui.Label("Title", cell.GetTransform(), layout.title, "", layout.titleSize, ui.Colors().text,
                                 layout.titleAlignment);
+        parts.title->verticalAlignment = layout.titleVerticalAlignment;
         parts.selectionMark = &ui.Shape("Mark", cell.GetTransform(), layout.mark, ui.Colors().primary, UiKit::Round);
         parts.selectionMark->raycastTarget = false;
         parts.size = layout.extent;
@@ -72,14 +70,17 @@ engine::Blueprint CellBlueprint(UiKit& ui, CellLayout layout) {
     };
 }
 
+// Names start on one line from the top of their room, so a name of two lines shares the first line's baseline,
+// and keep clear of the cell's sides. The pick is raised and underlined.
 const CellLayout CarouselCellLayout{.plateAlpha = 0.55f,
-                                    .icon = Placement::At({0.5f, 0.5f}, {0, 35}, {120, 120}),
-                                    .title = Placement::At({0.5f, 0}, {0, 40}, {214, 80}),
-                                    .mark = Placement::At({1, 1}, {-22, -22}, {28, 28}),
+                                    .icon = Placement::At({0.5f, 0.5f}, {0, 50}, {100, 100}),
+                                    .title = Placement::At({0.5f, 0}, {0, 48}, {CarouselCell - 24, 84}),
+                                    .mark = Placement::At({0.5f, 0}, {0, -16}, {120, 12}),
                                     .titleSize = 36,
                                     .titleAlignment = engine::TextAlignment::Center,
-                                    .extent = {CarouselExtent - CarouselCell, 0},
-                                    .scaleOnSelected = 1.0f,
+                                    .titleVerticalAlignment = engine::TextVerticalAlignment::Top,
+                                    .extent = {},
+                                    .scaleOnSelected = 1.12f,
                                     .scaleOnNotSelected = 1.0f,
                                     .reversed = false};
 
@@ -90,6 +91,7 @@ const CellLayout PageRowLayout{.plateAlpha = 0.7f,
                                .mark = Placement::At({1, 0.5f}, {-50, 0}, {44, 44}),
                                .titleSize = 54,
                                .titleAlignment = engine::TextAlignment::Left,
+                               .titleVerticalAlignment = engine::TextVerticalAlignment::Middle,
                                .extent = {0, RowExtent - RowSize.y},
                                .scaleOnSelected = 1.0f,
                                .scaleOnNotSelected = 1.0f,
@@ -99,14 +101,12 @@ StoreScrollView& BuildCarousel(SceneContext& scene, engine::Transform& area) {
     UiKit& ui = scene.ui;
     engine::Image& viewport = ui.Panel("Carousel", area, Placement::Fill(), {1, 1, 1, 0.0f}, "");
     auto& controller = viewport.GetGameObject().AddComponent<engine::ScrollPositionController>();
-    controller.scrollSensitivity = 1.0f / CarouselSpacing;
     // The carousel goes round: the last slimes wait left of the first.
     controller.movementType = engine::ScrollMovementType::Unrestricted;
     engine::GameObject& content = ui.Element("Carousel content", viewport.GetTransform(),
                                              Placement::At({0.5f, 0.5f}, {}, {CarouselCell, CarouselCell}));
     auto& scroll = content.AddComponent<StoreScrollView>();
     scroll.scrollPositionController = &controller;
-    scroll.cellSpacing = CarouselSpacing;
     scroll.cellOffset = 0.5f;
     scroll.loop = true;
     scroll.cellTemplate = &scene.world.CreateFromBlueprintWith<engine::RectTransform>(

@@ -14,6 +14,9 @@ namespace squish {
 // The slime pickers: the carousel on the main screen, the paged showcase popup, and the user slime editor
 // popup with its feel and look controls and its code buttons.
 struct PickerScreens {
+    // Carousel cells are this many canvas units square; the screen fit spaces them over the carousel's width.
+    static constexpr float CarouselCell = 232.0f;
+
     PopupPanel showcase;
     PopupPanel userSlime;
     StoreScrollView* carousel = nullptr;

@@ -8,6 +8,9 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollPositionController.h"
+#include "game/store/StoreItemView.h"
+#include "game/store/StoreScrollView.h"
 
 namespace squish {
 namespace {
@@ -42,6 +45,7 @@ void ScreenFit::Awake() {
 void ScreenFit::Update() {
     const engine::Screen& screen = GetWorld().GetScreen();
     if (screen.Width() != laidOutWidth || screen.Height() != laidOutHeight) Apply(screen.Width(), screen.Height());
+    if (carousel && carousel->Cells().size() != fittedCarouselCells) FitCarousel(carouselWidth);
 }
 
 void ScreenFit::Apply(int width, int height) {
@@ -55,6 +59,7 @@ void ScreenFit::Apply(int width, int height) {
     PlaceControls();
     FrameTheSlime(static_cast<float>(width) / static_cast<float>(height), canvasSize.x);
     FitCards(canvasSize);
+    FitCarousel(landscape ? std::min(ColumnWidth, canvasSize.x) : canvasSize.x);
 }
 
 void ScreenFit::PlaceControls() const {
@@ -119,6 +124,27 @@ void ScreenFit::FitCards(engine::Vector2 canvasSize) const {
             rect.anchoredPosition = {design.position.x, design.position.y, 0.0f};
         }
     }
+}
+
+// As many cells a side as make the outermost straddle the carousel's ends, so half of one peeks at each side and
+// shows that it scrolls, and a wide screen shows more slimes rather than wider gaps. A cell lies `place` of its
+// extent along (cell plus `size.x`), which is the carousel's width here.
+void ScreenFit::FitCarousel(float width) {
+    carouselWidth = width;
+    if (!carousel) return;
+    fittedCarouselCells = carousel->Cells().size();
+    const int perSide = std::max(2, static_cast<int>(std::lround(width * 0.5f / CarouselPitch)));
+    carousel->cellSpacing = 0.5f / static_cast<float>(perSide);
+    // A drag across the whole carousel moves as many slimes as it shows, so the cells follow the finger.
+    if (carousel->scrollPositionController)
+        carousel->scrollPositionController->scrollSensitivity = 2.0f * static_cast<float>(perSide);
+    const auto fit = [width, this](engine::GameObject* cell) {
+        if (auto* view = cell ? cell->GetComponent<StoreItemView>() : nullptr)
+            view->storeItemViewData.size.x = width - carouselCell;
+    };
+    fit(carousel->cellTemplate);
+    for (auto* cell : carousel->Cells()) fit(&cell->GetGameObject());
+    carousel->UpdatePosition(carousel->CurrentPosition());
 }
 
 }  // namespace squish

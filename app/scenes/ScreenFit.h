@@ -11,6 +11,7 @@ class Camera;
 class Canvas;
 class RectTransform;
 }  // namespace engine
+class StoreScrollView;
 
 namespace squish {
 
@@ -18,7 +19,8 @@ namespace squish {
 // layout (the slime between the top bar and the pickers), widening the camera's view on screens taller than
 // 9:16 so the slime keeps its width. A landscape window puts the slime on the left, three quarters of the window's
 // height where the room allows, and the controls in a column on the right. The camera faces the slime head on
-// either way. Popup cards shrink to fit a short window, never below what keeps their text readable.
+// either way. The carousel spaces its cells over its width, half a cell peeking at each end. Popup cards shrink to
+// fit a short window, never below what keeps their text readable.
 class ScreenFit : public engine::Component {
 public:
     // The controls' column is this many canvas units wide in landscape; the slime gets the rest.
@@ -48,6 +50,11 @@ public:
     float cameraDistance = 10.0f;
     engine::RectTransform* controls = nullptr;
     std::vector<Card> cards;
+    StoreScrollView* carousel = nullptr;
+    // A carousel cell's width in canvas units.
+    float carouselCell = 200.0f;
+    // About this far apart, centre to centre, however wide the carousel.
+    static constexpr float CarouselPitch = 270.0f;
 
     bool IsLandscape() const { return landscape; }
 
@@ -66,11 +73,15 @@ private:
     void PlaceControls() const;
     void FrameTheSlime(float aspect, float canvasWidth) const;
     void FitCards(engine::Vector2 canvasSize) const;
+    void FitCarousel(float width);
 
     std::vector<CardDesign> designs;
     int laidOutWidth = 0;
     int laidOutHeight = 0;
     bool landscape = false;
+    float carouselWidth = 0.0f;
+    // The carousel makes its cells from the blueprint as it needs them, so each new one is fitted as it comes.
+    std::size_t fittedCarouselCells = 0;
 };
 
 }  // namespace squish

@@ -145,7 +145,8 @@ void UiRenderer::DrawText(const UiDrawItem& item) {
     const TextStyle style{
         .pixelSize = static_cast<int>(std::lround(static_cast<float>(label.fontSize) * item.layout.pixelScale.y)),
         .horizontal = Horizontal(label.alignment),
-        .vertical = VerticalAlignment::Middle,
+        .vertical =
+            label.verticalAlignment == TextVerticalAlignment::Top ? VerticalAlignment::Top : VerticalAlignment::Middle,
         .wrap = true,
         .color = item.color};
     text.Draw(label.GetText(), item.layout.rect, style);

@@ -34,6 +34,12 @@ bool IsWithin(const engine::GameObject& object, const engine::GameObject& ancest
     return false;
 }
 
+bool InTheCarousel(const engine::GameObject& object) {
+    for (const engine::Transform* t = &object.GetTransform(); t; t = t->Parent())
+        if (t->GetGameObject().Name() == "Carousel") return true;
+    return false;
+}
+
 // What a mask above the part lets through (the showcase shows one page of several); empty when it hides it all.
 engine::Rect Visible(const engine::Graphic& graphic) {
     engine::Rect rect = graphic.GetRectTransform()->ScreenRect();
@@ -66,7 +72,10 @@ void ExpectReadableAndApart(const engine::GameObject& popup, float width, float 
     ASSERT_FALSE(parts.empty());
     for (std::size_t a = 0; a < parts.size(); ++a) {
         const engine::Rect& r = parts[a].rect;
-        EXPECT_TRUE(r.XMin() >= -0.5f && r.YMin() >= -0.5f && r.XMax() <= width + 0.5f && r.YMax() <= height + 0.5f)
+        // The carousel's outermost cells peek in at the window's sides, to show that it scrolls.
+        const bool peeks = InTheCarousel(*parts[a].object) && r.XMax() > 0.0f && r.XMin() < width;
+        EXPECT_TRUE((peeks || (r.XMin() >= -0.5f && r.XMax() <= width + 0.5f)) && r.YMin() >= -0.5f &&
+                    r.YMax() <= height + 0.5f)
             << parts[a].name << " leaves the window";
         if (const auto* text = parts[a].object->GetComponent<engine::Text>()) {
             const float pixels =
