@@ -29,6 +29,7 @@
 #include "game/progress/ProgressView.h"
 #include "game/slime/FingerVoices.h"
 #include "game/slime/MeshDeformer.h"
+#include "game/slime/PatternUnlocks.h"
 #include "game/slime/SoundSourceController.h"
 #include "game/store/StoreScrollView.h"
 #include "game/store/StoreViewController.h"
@@ -98,6 +99,10 @@ void DescribeProgress(engine::World& world, json& state) {
     const ProgressView* view = world.FindObjectOfType<ProgressView>();
     state["level"] = progress ? progress->CurrentLevel() : 0;
     state["progressTime"] = progress ? progress->ProgressTime() : 0.0f;
+    nlohmann::json patterns = nlohmann::json::array();
+    for (const engine::SurfacePattern pattern : PatternUnlocks::Offered(progress ? progress->CurrentLevel() : 1))
+        patterns.push_back(engine::EnumToString(pattern));
+    state["patterns"] = patterns;
     state["progressBar"] = view && view->slider ? view->slider->Value() : 0.0f;
     state["levelLabel"] = view && view->levelText ? view->levelText->GetText() : "";
 }

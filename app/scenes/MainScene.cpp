@@ -27,8 +27,10 @@
 #include "game/flow/PopupController.h"
 #include "game/flow/ReducedMotionSetting.h"
 #include "game/flow/SoundManager.h"
+#include "game/flow/SquishHint.h"
 #include "game/flow/ToastMessage.h"
 #include "game/flow/VibrationSetting.h"
+#include "game/progress/LevelCelebration.h"
 #include "game/progress/ProgressSystem.h"
 #include "game/progress/ProgressSystemActionProvider.h"
 #include "game/progress/ProgressView.h"
@@ -81,7 +83,8 @@ ProgressSystemConfig ToConfig(const ProgressFile& file) {
     return {file.maxLevel, file.maxTime, engine::AnimationCurve(std::move(keys))};
 }
 
-void BuildProgress(SceneContext& scene, const MainScreen& main, SoundManager& sounds, MeshDeformerInput& input) {
+ProgressSystem& BuildProgress(SceneContext& scene, const MainScreen& main, SoundManager& sounds,
+                              MeshDeformerInput& input) {
     engine::GameObject& viewObject = main.progressBar->GetGameObject();
     auto& view = viewObject.AddComponent<ProgressView>();
     view.slider = main.progressBar;
@@ -99,6 +102,40 @@ void BuildProgress(SceneContext& scene, const MainScreen& main, SoundManager& so
     auto& provider = object.AddComponent<ProgressSystemActionProvider>();
     provider.InputComponent = &input;
     provider.ProgressSystem = &progress;
+    return progress;
+}
+
+// Over everything else, touches passing through to the slime: the words in the middle, the pattern under them.
+void BuildLevelCelebration(SceneContext& scene, ProgressSystem& progress, const SlimeStage& stage,
+                           const ReducedMotionSetting& motion) {
+    UiKit& ui = scene.ui;
+    engine::Image& overlay = ui.Panel("LevelCelebration", scene.canvas, Placement::Fill(), {0, 0, 0, 0}, "");
+    overlay.raycastTarget = false;
+    auto& celebration = overlay.GetGameObject().AddComponent<LevelCelebration>();
+    celebration.overlay = &overlay;
+    celebration.title = &ui.Label("LevelCelebration title", overlay.GetTransform(),
+                                  Placement::At({0.5f, 0.5f}, {0, 60}, {1000, 220}), "", 150, ui.Colors().lightText);
+    celebration.subtitle =
+        &ui.Label("LevelCelebration pattern", overlay.GetTransform(),
+                  Placement::At({0.5f, 0.5f}, {0, -110}, {1000, 100}), "", 64, ui.Colors().lightText);
+    celebration.slime = &stage.renderer->GetTransform();
+    celebration.motion = &motion;
+    progress.View->GetComponent<ProgressView>()->levelCelebration = &celebration;
+}
+
+// On the canvas under the popups, so the consent popup hides it until it is answered.
+void BuildSquishHint(SceneContext& scene, const SlimeStage& stage, ProgressSystem& progress) {
+    UiKit& ui = scene.ui;
+    engine::Image& bubble = ui.Shape("SquishHint", scene.canvas, Placement::At({0.5f, 0.5f}, {}, {460, 130}),
+                                     ui.Colors().panel, UiKit::Round, 14);
+    bubble.raycastTarget = false;
+    ui.LocalizedLabel("SquishHint text", bubble.GetTransform(), Placement::Fill(), "UI_SquishMe", 60, ui.Colors().text);
+    auto& hint = scene.world.CreateGameObject("SquishHint").AddComponent<SquishHint>();
+    hint.bubble = &ui.RectOf(bubble.GetGameObject());
+    hint.input = stage.input;
+    hint.progress = &progress;
+    hint.camera = stage.camera;
+    hint.slimePosition = stage.renderer->GetTransform().Position();
 }
 
 // A pill of the text's colour, opaque so nothing shows through the message; where it sits is ToastPlacement's.
@@ -207,7 +244,8 @@ void MainScene::Build(engine::World& world) {
     sounds.Govern(*stage.squishSource);
     for (engine::GrainSource* voice : stage.fingerVoices->voiceSources) sounds.Govern(*voice);
     MainScreen main = MainScreen::Build(scene);
-    BuildProgress(scene, main, sounds, *stage.input);
+    ProgressSystem& progress = BuildProgress(scene, main, sounds, *stage.input);
+    BuildSquishHint(scene, stage, progress);
 
     auto& analytics = world.CreateGameObject("AnalyticsController").AddComponent<AnalyticsController>();
     auto& motion = world.CreateGameObject("ReducedMotionSetting").AddComponent<ReducedMotionSetting>();
@@ -247,6 +285,7 @@ void MainScene::Build(engine::World& world) {
     const PickerScreens pickers = PickerScreens::Build(scene, main, catalogue, keepSwitch);
     keeper.editor = pickers.editor;
     pickers.editor->keeper = &keeper;
+    pickers.editor->progress = &progress;
     // The editor leaves the slime in view, so it is squished through the editor's shade.
     stage.input->squishableThrough.push_back(pickers.userSlime.data.popup->GetComponent<engine::Image>());
     const PopupPanel policy = PolicyScreen::Build(scene);
@@ -258,6 +297,7 @@ void MainScene::Build(engine::World& world) {
     popups.popupsData = {settings.panel.data, pickers.showcase.data, policy.data, main.panel.data,
                          rate.data,           pickers.userSlime.data};
     popups.rootPopupData = main.panel.data;
+    BuildLevelCelebration(scene, progress, stage, motion);
     BuildKeyboardFocus(scene, canvas, popups, *pickers.carousel);
 
     flow.popupController = &popups;

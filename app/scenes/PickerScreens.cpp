@@ -6,6 +6,7 @@
 #include "engine/ui/ScrollPositionController.h"
 #include "game/flow/FlowController.h"
 #include "game/flow/Popup.h"
+#include "game/slime/PatternUnlocks.h"
 #include "game/store/AllSlimesStoreViewController.h"
 #include "game/store/PagePosition.h"
 #include "game/store/PageScrollItemView.h"
@@ -219,27 +220,22 @@ void SliderGrid(UiKit& ui, engine::Transform& card, std::initializer_list<Slider
 }
 
 void PatternButtons(UiKit& ui, engine::Transform& card, UserSlimeScreen& screen) {
-    const struct {
-        engine::SurfacePattern pattern;
-        const char* captionKey;
-    } patterns[] = {{engine::SurfacePattern::Plain, "UI_PatternPlain"},
-                    {engine::SurfacePattern::Swirl, "UI_PatternSwirl"},
-                    {engine::SurfacePattern::Glitter, "UI_PatternGlitter"},
-                    {engine::SurfacePattern::Beads, "UI_PatternBeads"}};
     screen.chosenPatternColor = ui.Colors().primary;
     screen.otherPatternColor = ui.Colors().secondary;
     int slot = 0;
-    for (const auto& [pattern, captionKey] : patterns) {
+    for (const engine::SurfacePattern pattern : PatternUnlocks::All()) {
         const float x = PatternButtonStep * (static_cast<float>(slot % PatternsInARow) - 1.5f);
         const float y = EditorPatternY - PatternRowStep * static_cast<float>(slot / PatternsInARow);
-        engine::Button& button = ui.Button(
-            "SetPattern:" + engine::EnumToString(pattern), card, Placement::At({0.5f, 1}, {x, y}, PatternButtonSize),
-            captionKey, ui.Colors().secondary, [&screen, pattern = pattern] { screen.SetPattern(pattern); });
+        engine::Button& button =
+            ui.Button("SetPattern:" + engine::EnumToString(pattern), card,
+                      Placement::At({0.5f, 1}, {x, y}, PatternButtonSize), PatternUnlocks::CaptionKey(pattern),
+                      ui.Colors().secondary, [&screen, pattern] { screen.SetPattern(pattern); });
         // A dot beside the caption marks the chosen one, as the carousel marks its pick.
         engine::Image& mark = ui.Shape("Chosen", button.GetTransform(), Placement::At({0, 0.5f}, {22, 0}, {18, 18}),
                                        ui.Colors().lightText, UiKit::Round);
         mark.raycastTarget = false;
-        screen.patternButtons.push_back({pattern, button.GetComponent<engine::Image>(), &mark});
+        screen.patternButtons.push_back({pattern, button.GetComponent<engine::Image>(), &mark, &button,
+                                         button.GetGameObject().GetComponentInChildren<engine::Text>(true)});
         ++slot;
     }
 }

@@ -36,9 +36,10 @@ void main() {
 // Kept to what GLSL ES 3.00 (WebGL2) and desktop GLSL 3.30 share. The body is lit as a wet, translucent goo: light
 // scattered inside it shows the body's colour brighter where it is thin (the outline, the walls and rims of dents),
 // its surface reflects a studio made here (two soft boxes over a pale sweep), more at grazing angles as water does,
-// and what the pattern draws (1 swirl, 2 glitter, 3 beads, anything else plain) lies inside the body, seen through
-// its surface: it shifts as the surface tilts over it and fades into the colour with depth. Every edge of a pattern
-// takes the screen-space derivative of its value as its antialiasing width, so patterns are crisp at any size.
+// and what the pattern draws (1 swirl, 2 glitter, 3 beads, 4 stripes, 5 hearts, 6 stars, 7 marble, anything else
+// plain) lies inside the body, seen through its surface: it shifts as the surface tilts over it and fades into the
+// colour with depth. Every edge of a pattern takes the screen-space derivative of its value as its antialiasing
+// width, so patterns are crisp at any size.
 constexpr const char* FragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -118,6 +119,36 @@ float Glitter(vec2 uv, vec3 normal, vec3 halfway, float scale) {
     return flake * (0.25 + 1.8 * glint);
 }
 
+// Bands running across the slime at a slant.
+float Stripes(vec2 uv) { return Edge(0.0, sin((uv.x + uv.y) * 45.0)); }
+
+// Little hearts in offset rows: inside where (x^2 + y^2 - 1)^3 - x^2 y^3 is below zero.
+float Hearts(vec2 uv) {
+    vec2 grid = uv * 11.0;
+    grid.x += 0.5 * mod(floor(grid.y), 2.0);
+    vec2 p = (fract(grid) - 0.5) * 2.9;
+    p.y += 0.2;
+    float a = dot(p, p) - 1.0;
+    return 1.0 - Edge(0.0, a * a * a - p.x * p.x * p.y * p.y * p.y);
+}
+
+// Five-pointed stars, each turned its own way.
+float Stars(vec2 uv) {
+    vec2 grid = uv * 10.0;
+    grid.x += 0.5 * mod(floor(grid.y), 2.0);
+    vec2 p = fract(grid) - 0.5;
+    float turn = Hash(floor(grid)) * 1.2566;
+    float k = 0.5 + 0.5 * cos(5.0 * (atan(p.y, p.x) + turn));
+    return 1.0 - Edge(mix(0.15, 0.36, k * k), length(p));
+}
+
+// Veins wandering through the body like polished stone.
+float Marble(vec2 uv) {
+    vec2 p = uv * 6.0;
+    float t = p.x + 1.4 * sin(p.y * 1.3 + sin(p.x * 2.1)) + 0.6 * sin(p.y * 3.7 + p.x * 0.9);
+    return 1.0 - Edge(0.18, abs(sin(t * 1.7)));
+}
+
 void main() {
     vec3 toEye = normalize(uCameraPosition - vWorld);
     // Neighbouring vertex normals that point apart blend to nothing somewhere between them; there the face's own
@@ -162,6 +193,14 @@ void main() {
         float bead = Beads(under, shade);
         // Beads are solid and near the surface: they barely fade.
         body = mix(body, uPatternColor * shade, bead * mix(1.0, 0.85, vThickness));
+    } else if (uPattern == 4) {
+        body = mix(body, uPatternColor, 0.65 * clarity * Stripes(under));
+    } else if (uPattern == 5) {
+        body = mix(body, uPatternColor, clarity * Hearts(under));
+    } else if (uPattern == 6) {
+        body = mix(body, uPatternColor, clarity * Stars(under));
+    } else if (uPattern == 7) {
+        body = mix(body, uPatternColor, 0.6 * clarity * Marble(under));
     }
 
     const float wrap = 0.5;

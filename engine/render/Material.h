@@ -11,7 +11,8 @@ namespace engine {
 
 // A pattern the shader draws over the base colour from the surface's texture coordinates, so it needs no
 // image and stays sharp at any size.
-SQUISH_ENUM(SurfacePattern, Plain = 0, Swirl = 1, Glitter = 2, Beads = 3)
+SQUISH_ENUM(SurfacePattern, Plain = 0, Swirl = 1, Glitter = 2, Beads = 3, Stripes = 4, Hearts = 5, Stars = 6,
+            Marble = 7)
 
 // How a surface is shaded: a base colour (times the texture, when there is one) with a drawn pattern over it, a
 // specular highlight whose sharpness is the gloss, and a rim light towards the silhouette. Shared by reference
@@ -27,7 +28,7 @@ struct Material {
     float rimPower = 3.0f;
     TextureRef texture;
     SurfacePattern pattern = SurfacePattern::Plain;
-    // The colour of the pattern's strokes, sparkles or beads.
+    // The colour of the pattern's strokes, sparkles, beads or shapes.
     Color patternColor = Color::White();
 };
 

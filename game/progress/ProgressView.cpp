@@ -8,18 +8,21 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/flow/SoundManager.h"
+#include "game/progress/LevelCelebration.h"
 
 void ProgressView::SetProgress(float progress) {
     if (slider) slider->SetValue(engine::Mathf::Clamp01(progress));
 }
 
 void ProgressView::SetLevel(int level) {
+    shownLevel = level;
     if (levelText) levelText->SetText(std::to_string(level));
 }
 
 void ProgressView::Play(ProgressSystemEffect effect) {
     if (effect != ProgressSystemEffect::NewLevelAchieved) return;
     if (anim) anim->Play();
+    if (levelCelebration) levelCelebration->Celebrate(shownLevel);
     if (soundManager) soundManager->PlaySingleSound(newLevelSound);
     // Rewound first, so a celebration during a running burst starts a fresh one.
     if (paricleSystem) {

@@ -11,6 +11,7 @@ class ParticleSystem;
 class Slider;
 class Text;
 }  // namespace engine
+class LevelCelebration;
 class SoundManager;
 
 // The progress bar, the level label and the celebration of a new level: an animation, a one-shot sound on
@@ -24,10 +25,15 @@ public:
     engine::AudioClipRef newLevelSound;
     engine::ParticleSystem* paricleSystem = nullptr;
     SoundManager* soundManager = nullptr;
+    // The full-screen celebration of the level reached; may be empty.
+    LevelCelebration* levelCelebration = nullptr;
 
     // Clamped to 0..1.
     void SetProgress(float progress) override;
     // The bare number.
     void SetLevel(int level) override;
     void Play(ProgressSystemEffect effect) override;
+
+private:
+    int shownLevel = 1;
 };

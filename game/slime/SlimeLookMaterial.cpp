@@ -18,7 +18,8 @@ float Channel(float p, float q, float t) {
     return p;
 }
 
-// Swirls run a shade lighter and a little along the wheel, beads sit opposite on it, glitter is near white.
+// Swirls run a shade lighter and a little along the wheel, beads sit opposite on it, glitter is near white;
+// stripes and marble veins are a paler shade of the body, hearts pink and stars gold whatever the body.
 engine::Color PatternColor(const SlimeLook& look) {
     switch (look.pattern) {
         case engine::SurfacePattern::Swirl:
@@ -28,6 +29,14 @@ engine::Color PatternColor(const SlimeLook& look) {
             return SlimeLookMaterial::FromHsl(look.hue + 0.5f, Saturation, std::clamp(look.lightness, 0.35f, 0.75f));
         case engine::SurfacePattern::Glitter:
             return SlimeLookMaterial::FromHsl(look.hue, 0.3f, 0.9f);
+        case engine::SurfacePattern::Stripes:
+        case engine::SurfacePattern::Marble:
+            return SlimeLookMaterial::FromHsl(look.hue + 0.04f, Saturation * 0.6f,
+                                              look.lightness + (1.0f - look.lightness) * 0.6f);
+        case engine::SurfacePattern::Hearts:
+            return SlimeLookMaterial::FromHsl(0.95f, 0.8f, std::clamp(look.lightness + 0.2f, 0.55f, 0.8f));
+        case engine::SurfacePattern::Stars:
+            return SlimeLookMaterial::FromHsl(0.13f, 0.9f, 0.75f);
         case engine::SurfacePattern::Plain:
             break;
     }

@@ -17,8 +17,9 @@ constexpr std::size_t CodeCharacters = CodeBytes * 8 / 5;
 constexpr std::size_t GroupLength = 4;
 constexpr float FeelScale = 100.0f;
 constexpr float LookScale = 10000.0f;
-// The pattern byte: 0 keeps the designer's look, 1 + the pattern's number for a look of one's own.
-constexpr int PatternCount = 4;
+// The pattern byte: 0 keeps the designer's look, 1 + the pattern's number for a look of one's own. Patterns only
+// ever join at the end, so a code written before keeps reading as it did.
+constexpr int PatternCount = 8;
 
 using Bytes = std::vector<std::uint8_t>;
 

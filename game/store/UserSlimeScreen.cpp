@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "engine/services/Clipboard.h"
 #include "engine/services/Uuid.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -17,6 +18,8 @@
 #include "game/core/GameEventsSystem.h"
 #include "game/core/LocalizationManager.h"
 #include "game/flow/GameController.h"
+#include "game/progress/ProgressSystem.h"
+#include "game/slime/PatternUnlocks.h"
 #include "game/slime/SkinsDataProducer.h"
 #include "game/slime/SlimeLookMaterial.h"
 #include "game/store/StoreData.h"
@@ -25,6 +28,7 @@
 namespace {
 
 using UserSlimeData = GameDataRepository<UserSlimeKey>;
+using LevelChannel = GameEventsSystem<ProgressSystemValues, int>;
 
 engine::Slider& Required(engine::Slider* slider) {
     if (!slider) throw engine::EngineError("UserSlimeScreen is missing a slider.");
@@ -65,6 +69,28 @@ void UserSlimeScreen::Start() {
     Required(bumpinessSettingSlider).onValueChanged.Add<&UserSlimeScreen::OnBumpinessForceChanged>(this);
     if (hueSettingSlider) hueSettingSlider->onValueChanged.Add<&UserSlimeScreen::OnHueChanged>(this);
     if (lightnessSettingSlider) lightnessSettingSlider->onValueChanged.Add<&UserSlimeScreen::OnLightnessChanged>(this);
+    LevelChannel::Instance().Subscribe<&UserSlimeScreen::OnLevelChanged>(ProgressSystemValues::CurrentLevel, this);
+}
+
+void UserSlimeScreen::OnDestroy() {
+    LevelChannel::Instance().UnSubscribe<&UserSlimeScreen::OnLevelChanged>(ProgressSystemValues::CurrentLevel, this);
+}
+
+void UserSlimeScreen::OnLevelChanged(int) { ShowUnlocks(); }
+
+int UserSlimeScreen::Level() const { return progress ? progress->CurrentLevel() : 1; }
+
+void UserSlimeScreen::ShowUnlocks() {
+    const LocalizationManager* localization = LocalizationManager::Instance();
+    for (const PatternButton& entry : patternButtons) {
+        const int from = PatternUnlocks::LevelFor(entry.pattern);
+        const bool earned = from <= Level();
+        if (entry.button) entry.button->SetInteractable(earned);
+        if (entry.caption && localization)
+            entry.caption->SetText(
+                earned ? localization->GetLocalizedValue(PatternUnlocks::CaptionKey(entry.pattern))
+                       : localization->GetLocalizedValue(lockedPatternKey, {{"level", std::to_string(from)}}));
+    }
 }
 
 void UserSlimeScreen::Setup() {
@@ -116,6 +142,7 @@ int UserSlimeScreen::FreeNumber() {
 // not a change by the user, so a slime left as it was made is not kept.
 void UserSlimeScreen::ShowControls() {
     AskBeforeDeleting(false);
+    ShowUnlocks();
     const Slime feel = currentSlimeData->slime;
     settingControls = true;
     Required(forceSettingSlider).SetValue(feel.force);
@@ -145,6 +172,7 @@ void UserSlimeScreen::OnLightnessChanged(float newValue) {
 }
 
 void UserSlimeScreen::SetPattern(engine::SurfacePattern pattern) {
+    if (PatternUnlocks::LevelFor(pattern) > Level()) return;
     ChangeLook([pattern](SlimeLook& look) { look.pattern = pattern; });
 }
 

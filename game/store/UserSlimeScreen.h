@@ -12,11 +12,13 @@
 #include "game/store/SlimeRecipe.h"
 
 namespace engine {
+class Button;
 class Image;
 class Slider;
 class Text;
 }  // namespace engine
 
+class ProgressSystem;
 class UserSlimeKeeper;
 
 // The editor for user-made slimes. Making one adds a new slime from the designer defaults to the catalogue (in
@@ -41,15 +43,20 @@ public:
     UserSlimeKeeper* keeper = nullptr;
     // Shows the name of the slime being edited; may be empty.
     engine::Text* nameLabel = nullptr;
-    // The pattern buttons, which show the chosen pattern in their own colour and with their mark; may be empty.
+    // The pattern buttons, which show the chosen pattern in their own colour and with their mark, and a pattern
+    // not earned yet as the level that brings it, not to be pressed; may be empty.
     struct PatternButton {
         engine::SurfacePattern pattern = engine::SurfacePattern::Plain;
         engine::Image* face = nullptr;
         engine::Image* mark = nullptr;
+        engine::Button* button = nullptr;
+        engine::Text* caption = nullptr;
     };
     std::vector<PatternButton> patternButtons;
     engine::Color chosenPatternColor = engine::Color::White();
     engine::Color otherPatternColor = engine::Color::White();
+    // The level, which decides the patterns offered; none offers the first four.
+    const ProgressSystem* progress = nullptr;
     // The delete button's caption, which asks for the second tap; may be empty.
     engine::Text* deleteCaption = nullptr;
     // The slime the editor opened on; the sliders edit it.
@@ -67,7 +74,9 @@ public:
     void OnBumpinessForceChanged(float newValue);
     void OnHueChanged(float newValue);
     void OnLightnessChanged(float newValue);
+    // A pattern not earned yet is refused.
     void SetPattern(engine::SurfacePattern pattern);
+    static constexpr const char* lockedPatternKey = "UI_PatternAtLevel";
 
     // The code of the slime being edited onto the clipboard, with a toast.
     void CopySlimeCode();
@@ -90,6 +99,7 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 
 private:
     SlimeDataRef MadeFromDefaults(const std::string& assetName, const std::string& id, int number) const;
@@ -101,6 +111,9 @@ private:
     SlimeLook DesignerLook() const;
     void ShowLookControls(const SlimeLook& look);
     void ShowPattern(engine::SurfacePattern chosen);
+    void ShowUnlocks();
+    void OnLevelChanged(int level);
+    int Level() const;
     void AskBeforeDeleting(bool asking);
     void Changed();
     void Broadcast() const;

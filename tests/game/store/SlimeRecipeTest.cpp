@@ -37,6 +37,16 @@ TEST(SlimeRecipe, ACodeGivesBackItsFeelValuesAndLookAsWritten) {
          .damping = 5.0f,
          .bumpiness = 0.7f,
          .look = SlimeLook{.hue = 0.0f, .lightness = 1.0f, .pattern = SurfacePattern::Glitter}},
+        {.force = 9.0f,
+         .springForce = 70.0f,
+         .damping = 2.0f,
+         .bumpiness = 1.0f,
+         .look = SlimeLook{.hue = 0.9f, .lightness = 0.6f, .pattern = SurfacePattern::Hearts}},
+        {.force = 9.0f,
+         .springForce = 70.0f,
+         .damping = 2.0f,
+         .bumpiness = 1.0f,
+         .look = SlimeLook{.hue = 0.2f, .lightness = 0.5f, .pattern = SurfacePattern::Marble}},
     };
     for (const SlimeRecipe& recipe : recipes) {
         const std::string code = recipe.Encode();
@@ -46,6 +56,14 @@ TEST(SlimeRecipe, ACodeGivesBackItsFeelValuesAndLookAsWritten) {
         ASSERT_EQ(decoded.fault, Fault::None);
         EXPECT_EQ(decoded.recipe, recipe);
     }
+}
+
+// Patterns join at the end of the pattern byte's values, so codes shared before they came read as they did.
+TEST(SlimeRecipe, ACodeWrittenBeforeTheLevelPatternsStillReads) {
+    const DecodedRecipe decoded = SlimeRecipe::Decode("SQ1-0KH1-EW01-YG04-C7T0-3X00-4T6X");
+    ASSERT_EQ(decoded.fault, Fault::None);
+    ASSERT_TRUE(decoded.recipe.look);
+    EXPECT_EQ(decoded.recipe.look->pattern, SurfacePattern::Swirl);
 }
 
 TEST(SlimeRecipe, ACodeReadsAsPeopleTypeIt) {
@@ -136,7 +154,7 @@ TEST(SlimeRecipe, ADamagedShortenedOrNewerCodeIsAFaultNeverValues) {
 // The check covers every bit: a pattern byte beyond the four patterns can only come from a crafted code.
 TEST(SlimeRecipe, APatternBeyondTheKnownOnesIsRefusedEvenWithAGoodCheck) {
     SlimeRecipe recipe = Swirly;
-    recipe.look->pattern = static_cast<SurfacePattern>(4);
+    recipe.look->pattern = static_cast<SurfacePattern>(8);
     EXPECT_EQ(SlimeRecipe::Decode(recipe.Encode()).fault, Fault::NotACode);
 }
 

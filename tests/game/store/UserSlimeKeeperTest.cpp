@@ -238,7 +238,7 @@ TEST(KeptUserSlimes, ValuesComeBackExactlyAndBadEntriesAreLeftOutAlone) {
          1},
         {R"({"slimes": [{"id": "", "force": 1, "springForce": 1, "damping": 1, "bumpiness": 1}]})", {}, 1},
         {R"({"slimes": [{"id": "x", "force": 1, "springForce": 1, "damping": 1, "bumpiness": 1,
-                          "look": {"hue": 0.5, "lightness": 0.5, "pattern": "Stripes"}}]})",
+                          "look": {"hue": 0.5, "lightness": 0.5, "pattern": "Zigzag"}}]})",
          {},
          1},
         {R"({"slimes": [{"id": "y", "force": 1, "springForce": 1, "damping": 1, "bumpiness": 1,

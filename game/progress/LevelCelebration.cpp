@@ -1,0 +1,94 @@
+#include "game/progress/LevelCelebration.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/LocalizationManager.h"
+#include "game/flow/GameController.h"
+#include "game/flow/ReducedMotionSetting.h"
+#include "game/slime/PatternUnlocks.h"
+
+namespace {
+
+constexpr float FadeIn = 0.25f;
+constexpr float FadeOut = 0.6f;
+constexpr float BounceTime = 0.9f;
+constexpr float BounceHeight = 0.14f;
+constexpr float Pi = 3.14159265f;
+// Dark enough under white words, whatever the slime's colour.
+constexpr float Shade = 0.7f;
+constexpr float Cover = 0.88f;
+
+engine::Color SlimeColour() {
+    const SlimeDataRef slime = GameController::GetSlimeDataWithId(GameController::SelectedSlimeId());
+    const engine::Color base = slime->slime.material ? slime->slime.material->baseColor : engine::Color::White();
+    return {base.r * Shade, base.g * Shade, base.b * Shade, 1.0f};
+}
+
+std::string Localized(const std::string& key, std::initializer_list<std::pair<std::string_view, std::string>> values) {
+    const LocalizationManager* localization = LocalizationManager::Instance();
+    return localization ? localization->GetLocalizedValue(key, values) : key;
+}
+
+}  // namespace
+
+void LevelCelebration::Awake() {
+    if (overlay) overlay->GetGameObject().SetActive(false);
+}
+
+void LevelCelebration::Celebrate(int level) {
+    if (slime && !showing) slimeScale = slime->LocalScale();
+    showing = true;
+    elapsed = 0.0f;
+    colour = SlimeColour();
+    if (title) title->SetText(Localized(levelKey, {{"level", std::to_string(level)}}));
+    if (subtitle) {
+        const auto pattern = PatternUnlocks::UnlockedAt(level);
+        subtitle->SetText(
+            pattern ? Localized(patternKey, {{"pattern", Localized(PatternUnlocks::CaptionKey(*pattern), {})}})
+                    : std::string());
+    }
+    if (overlay) overlay->GetGameObject().SetActive(true);
+    Show(0.0f);
+}
+
+void LevelCelebration::Update() {
+    if (!showing) return;
+    elapsed += GetWorld().GetTime().DeltaTime();
+    if (elapsed >= duration) return Finish();
+    Show(elapsed);
+    // Moving, so the frames keep coming while it lasts.
+    GetWorld().RequestFrame();
+}
+
+void LevelCelebration::Show(float at) {
+    const float fade = std::min({1.0f, at / FadeIn, (duration - at) / FadeOut});
+    if (overlay) overlay->color = {colour.r, colour.g, colour.b, Cover * fade};
+    for (engine::Text* text : {title, subtitle})
+        if (text) text->color.a = fade;
+    if (Calm()) return;
+    // The words land with a little overshoot; the slime hops, stretching up and squashing as it lands.
+    if (title) title->GetTransform().SetLocalScale(engine::Vector3::One() * (1.0f + 0.35f * std::exp(-8.0f * at)));
+    if (slime && at < BounceTime) {
+        const float t = at / BounceTime;
+        const float stretch = BounceHeight * std::sin(t * 3.0f * Pi) * (1.0f - t);
+        slime->SetLocalScale(
+            {slimeScale.x * (1.0f - stretch), slimeScale.y * (1.0f + stretch), slimeScale.z * (1.0f - stretch)});
+    } else if (slime) {
+        slime->SetLocalScale(slimeScale);
+    }
+}
+
+void LevelCelebration::Finish() {
+    showing = false;
+    if (slime) slime->SetLocalScale(slimeScale);
+    if (title) title->GetTransform().SetLocalScale(engine::Vector3::One());
+    if (overlay) overlay->GetGameObject().SetActive(false);
+}
+
+bool LevelCelebration::Calm() const { return motion && motion->IsReducedMotionEnabled(); }

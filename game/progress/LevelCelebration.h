@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Image;
+class Text;
+class Transform;
+}  // namespace engine
+class ReducedMotionSetting;
+
+// A new level, celebrated over the whole screen in the picked slime's colour: "Level N!", the pattern the level
+// brings ("New pattern: Hearts"), and the slime gives a happy bounce. With reduced motion it is the calm
+// version: the same words fading in and out, nothing bouncing. Touches pass through it to the slime.
+class LevelCelebration : public engine::Component {
+public:
+    static constexpr float duration = 2.6f;
+    static constexpr const char* levelKey = "UI_LevelReached";
+    static constexpr const char* patternKey = "UI_NewPattern";
+
+    engine::Image* overlay = nullptr;
+    engine::Text* title = nullptr;
+    engine::Text* subtitle = nullptr;
+    // Bounces; may be empty.
+    engine::Transform* slime = nullptr;
+    // May be empty: full motion.
+    const ReducedMotionSetting* motion = nullptr;
+
+    void Celebrate(int level);
+    bool IsShowing() const { return showing; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    void Show(float elapsed);
+    void Finish();
+    bool Calm() const;
+
+    bool showing = false;
+    float elapsed = 0.0f;
+    engine::Color colour;
+    engine::Vector3 slimeScale;
+};
