@@ -226,16 +226,17 @@ void PatternButtons(UiKit& ui, engine::Transform& card, UserSlimeScreen& screen)
     for (const engine::SurfacePattern pattern : PatternUnlocks::All()) {
         const float x = PatternButtonStep * (static_cast<float>(slot % PatternsInARow) - 1.5f);
         const float y = EditorPatternY - PatternRowStep * static_cast<float>(slot / PatternsInARow);
-        engine::Button& button =
-            ui.Button("SetPattern:" + engine::EnumToString(pattern), card,
-                      Placement::At({0.5f, 1}, {x, y}, PatternButtonSize), PatternUnlocks::CaptionKey(pattern),
-                      ui.Colors().secondary, [&screen, pattern] { screen.SetPattern(pattern); });
+        const std::string operation = "SetPattern:" + engine::EnumToString(pattern);
+        engine::Button& button = ui.Button(operation, card, Placement::At({0.5f, 1}, {x, y}, PatternButtonSize), "",
+                                           ui.Colors().secondary, [&screen, pattern] { screen.SetPattern(pattern); });
+        // The editor writes the caption: the pattern's name, or the level that brings it.
+        engine::Text& caption = ui.Label(operation + " caption", button.GetTransform(), Placement::Fill(), "",
+                                         static_cast<int>(PatternButtonSize.y * 0.42f), ui.Colors().lightText);
         // A dot beside the caption marks the chosen one, as the carousel marks its pick.
         engine::Image& mark = ui.Shape("Chosen", button.GetTransform(), Placement::At({0, 0.5f}, {22, 0}, {18, 18}),
                                        ui.Colors().lightText, UiKit::Round);
         mark.raycastTarget = false;
-        screen.patternButtons.push_back({pattern, button.GetComponent<engine::Image>(), &mark, &button,
-                                         button.GetGameObject().GetComponentInChildren<engine::Text>(true)});
+        screen.patternButtons.push_back({pattern, button.GetComponent<engine::Image>(), &mark, &button, &caption});
         ++slot;
     }
 }
