@@ -6,15 +6,18 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameEventsSystem.h"
+#include "game/flow/PopupTitle.h"
 #include "game/progress/ProgressSystem.h"
 #include "game/slime/MeshDeformerInput.h"
 
 namespace {
 using PolicyChannel = GameEventsSystem<FlowControllerEvent, bool>;
-}
+using ScreenChannel = GameEventsSystem<FlowControllerEvent, std::string>;
+}  // namespace
 
 void SquishHint::Awake() {
     PolicyChannel::Instance().Subscribe<&SquishHint::OnPolicyCheckPassed>(FlowControllerEvent::PolicyCheckPassed, this);
+    ScreenChannel::Instance().Subscribe<&SquishHint::OnChangedScreen>(FlowControllerEvent::ChangedScreen, this);
     if (input) input->OnInput.Add<&SquishHint::OnSquish>(this);
     Show(false);
 }
@@ -22,7 +25,12 @@ void SquishHint::Awake() {
 void SquishHint::OnDestroy() {
     PolicyChannel::Instance().UnSubscribe<&SquishHint::OnPolicyCheckPassed>(FlowControllerEvent::PolicyCheckPassed,
                                                                             this);
+    ScreenChannel::Instance().UnSubscribe<&SquishHint::OnChangedScreen>(FlowControllerEvent::ChangedScreen, this);
     if (input) input->OnInput.Remove<&SquishHint::OnSquish>(this);
+}
+
+void SquishHint::OnChangedScreen(const std::string& screen) {
+    onMainScreen = screen == engine::EnumName(PopupTitle::Slime);
 }
 
 void SquishHint::OnPolicyCheckPassed(bool passed) { consented = consented || passed; }
@@ -40,7 +48,7 @@ void SquishHint::Update() {
         Show(false);
         return;
     }
-    if (!shown) Show(true);
+    if (shown != onMainScreen) Show(onMainScreen);
     const engine::Screen& screen = GetWorld().GetScreen();
     if (screen.Width() != placedWidth || screen.Height() != placedHeight) PlaceOverTheSlime();
 }

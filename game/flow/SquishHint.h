@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 
@@ -10,7 +12,8 @@ class RectTransform;
 class MeshDeformerInput;
 class ProgressSystem;
 
-// Invites the first touch: once consent is given, a "Squish me!" bubble sits over the slime until the first squish.
+// Invites the first touch: once consent is given, a "Squish me!" bubble sits over the slime until the first squish,
+// while the main screen is the one shown.
 // It stands still, so while it waits it asks for no frames and a toy left alone draws nothing. Whoever has
 // squished before (squishing time stored, or a level above the first) never sees it.
 class SquishHint : public engine::Component {
@@ -32,11 +35,13 @@ protected:
 
 private:
     void OnPolicyCheckPassed(bool passed);
+    void OnChangedScreen(const std::string& screen);
     void OnSquish(engine::Vector3 movement);
     void Show(bool value);
     void PlaceOverTheSlime();
 
     bool consented = false;
+    bool onMainScreen = true;
     bool shown = false;
     bool done = false;
     int placedWidth = 0;

@@ -39,6 +39,14 @@ TEST(SquishHint, AfterConsentTheBubbleWaitsWithoutAskingForFramesUntilTheFirstSq
     scene.test.Step();
     EXPECT_FALSE(scene.test.World().NextFrameDue()) << "a still bubble asks for no frame";
 
+    auto& screens = GameEventsSystem<FlowControllerEvent, std::string>::Instance();
+    screens.Raise(FlowControllerEvent::ChangedScreen, std::string("UserSlime"));
+    scene.test.Step();
+    EXPECT_FALSE(scene.BubbleShown()) << "not over another screen";
+    screens.Raise(FlowControllerEvent::ChangedScreen, std::string("Slime"));
+    scene.test.Step();
+    EXPECT_TRUE(scene.BubbleShown());
+
     scene.input->OnInput.Invoke(engine::Vector3{0.1f, 0.0f, 0.0f});
     scene.test.Step();
     EXPECT_FALSE(scene.BubbleShown());
