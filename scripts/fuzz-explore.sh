@@ -14,7 +14,7 @@ shift
 jobs=${JOBS:-$(nproc)}
 if [[ -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
 
-cmake --preset fuzz >/dev/null
+cmake --preset asan >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 
 names=("$@")
@@ -28,7 +28,7 @@ for name in "${names[@]}"; do
   kept=build/fuzz/explore/$name
   mkdir -p "$kept"
   echo "fuzz-explore: $name for ${seconds}s"
-  build/fuzz/fuzz/"fuzz_$name" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  build/asan/fuzz/"fuzz_$name" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
     -artifact_prefix="build/fuzz/findings/$name-" "$kept" "fuzz/corpus/$name" || found+=("$name")
 done
 

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 declare -A groups=(
-  [build]="cmake ninja-build g++ pkg-config libsdl2-dev libsqlite3-dev nlohmann-json3-dev libfreetype-dev zlib1g-dev
+  [build]="cmake ninja-build g++ ccache mold pkg-config libsdl2-dev libsqlite3-dev nlohmann-json3-dev libfreetype-dev zlib1g-dev
            libfontconfig-dev libepoxy-dev libstb-dev libegl-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core"
   # git lists the files the format and include checks read.
   [test]="clang libclang-rt-14-dev clang-format libgtest-dev libbenchmark-dev

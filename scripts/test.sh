@@ -102,15 +102,24 @@ web_page() {
   return "$status"
 }
 
-# The browser end-to-end tests (tests/web/e2e.js): the native end-to-end tests run again with SQUISH_RUN_EXPORT,
-# which writes each install's runs to a folder, and headless Chromium replays them in the page (the web-unit
-# stage's build) as real touches and keys, comparing each run's state with the native one, and checks that a
-# reload and a browser restart keep what was saved. Prints the budgets.
+# The native suite, whose end-to-end tests also write each install's runs to a folder (SQUISH_RUN_EXPORT) for
+# the browser to replay.
+run_cases=$PWD/build/web-e2e-cases
+ci_suite() {
+  rm -rf "$run_cases"
+  SQUISH_RUN_EXPORT=$run_cases suite ci
+}
+
+# The browser end-to-end tests (tests/web/e2e.js): headless Chromium replays the native end-to-end tests' runs
+# (the ci stage's, or this stage's own when there are none) in the page (the web-unit stage's build) as real
+# touches and keys, comparing each run's state with the native one, and checks that a reload and a browser
+# restart keep what was saved. Prints the budgets.
 web_e2e() {
   scripts/web.sh --build
-  local cases=$PWD/build/web-e2e-cases
-  rm -rf "$cases"
-  SQUISH_RUN_EXPORT=$cases ctest --preset ci -L e2e -j "$jobs" --output-on-failure
+  local cases=$run_cases
+  if [[ ! -d "$cases" ]]; then
+    SQUISH_RUN_EXPORT=$cases ctest --preset ci -L e2e -j "$jobs" --output-on-failure
+  fi
   node --test tests/web/
   node tests/web/e2e.js --site build/web --cases "$cases" --squish build/ci/app/squish --assets assets \
     --counts "$STAGE_COUNTS"
@@ -122,7 +131,7 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 stage setup scripts/setup.sh build test package web
 stage format scripts/check-format.sh
 stage includes scripts/check-includes.sh
-stage ci suite ci
+stage ci ci_suite
 stage install scripts/check-install.sh build/ci
 # intercept_tls_get_addr=0: GCC 12's runtime takes a dynamic TLS block that lands 16 bytes past a page for an old
 # glibc's header and reads a range from the heap before it, which LeakSanitizer's tracer then crashes on at exit.
@@ -137,4 +146,5 @@ stage web-e2e web_e2e
 echo
 echo "test.sh summary (jobs: $jobs)"
 printf '  %s\n' "${summary[@]}"
+printf '  %-8s %-6s %-34s %5ss\n' total "" "" "$SECONDS"
 exit "$failed"

@@ -54,7 +54,7 @@ std::string Fixed(const Decimal& d, double value) {
 std::string Scientific(const Decimal& d) {
     std::string text = d.negative ? "-" : "";
     text += d.digits[0];
-    if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+    if (d.digits.size() > 1) text.append(".").append(d.digits, 1);
     const int magnitude = std::abs(d.exponent);
     text += d.exponent < 0 ? "e-" : "e+";
     if (magnitude < 10) text += '0';

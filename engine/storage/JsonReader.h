@@ -202,7 +202,7 @@ bool ReadValue(const JsonValue& value, T& out, JsonReadContext& context) {
     } else if constexpr (NamedEnum<T>) {
         if (value.Type() != JsonType::String) return context.Expected("the name of a member", value);
         const std::optional<T> member = EnumFromName<T>(value.AsString());
-        if (!member) return context.Fail("\"" + std::string(value.AsString()) + "\" names no member");
+        if (!member) return context.Fail(std::string("\"").append(value.AsString()).append("\" names no member"));
         out = *member;
         return true;
     } else if constexpr (std::is_integral_v<T>) {

@@ -173,7 +173,7 @@ std::string SlimeRecipe::Encode() const {
 
     const std::string digits = ToBase32(bytes);
     std::string code = std::string(Prefix) + std::to_string(Version);
-    for (std::size_t at = 0; at < digits.size(); at += GroupLength) code += "-" + digits.substr(at, GroupLength);
+    for (std::size_t at = 0; at < digits.size(); at += GroupLength) code.append("-").append(digits, at, GroupLength);
     return code;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <string_view>
 
 #include "ImaAdpcmEncoder.h"
 #include "Synth.h"
@@ -24,7 +25,10 @@ public:
         Put16(v & 0xFFFF);
         Put16(v >> 16);
     }
-    void PutTag(const char* tag) { bytes.insert(bytes.end(), tag, tag + 4); }
+    // Byte by byte: GCC 12 at -O1 takes a four-byte range insert for an overflow of the vector's last block.
+    void PutTag(const char* tag) {
+        for (const char c : std::string_view(tag, 4)) bytes.push_back(static_cast<std::uint8_t>(c));
+    }
     void PutChunk(const char* tag, const std::vector<std::uint8_t>& body) {
         PutTag(tag);
         Put32(static_cast<std::uint32_t>(body.size()));

@@ -9,6 +9,7 @@
 
 #include "SquishRun.h"
 #include "app/InputScript.h"
+#include "tests/support/BuildPaths.h"
 
 namespace {
 

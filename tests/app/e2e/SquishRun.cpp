@@ -2,21 +2,23 @@
 
 #include <fstream>
 
+#include "tests/support/BuildPaths.h"
 #include "tests/support/CommandRun.h"
 
 namespace squish::testing {
 
 nlohmann::json ShippedSlimes() {
-    return nlohmann::json::parse(std::ifstream(SQUISH_ASSETS_DIR "/Data/Slimes.json"))["slimes"];
+    return nlohmann::json::parse(std::ifstream(BuildPaths::Assets() + "/Data/Slimes.json"))["slimes"];
 }
 
 std::string ShippedDefaultSlimeId() {
-    return nlohmann::json::parse(std::ifstream(SQUISH_ASSETS_DIR "/Data/MainScene.json"))["defaultSlimeId"];
+    return nlohmann::json::parse(std::ifstream(BuildPaths::Assets() + "/Data/MainScene.json"))["defaultSlimeId"];
 }
 int SquishRun::Run(const nlohmann::json& script, const std::vector<std::string>& arguments) {
-    std::string command = CommandRun::Quote(SQUISH_EXECUTABLE) + " --headless --data-dir " +
-                          CommandRun::Quote(DataDir().string()) + " --assets " + CommandRun::Quote(SQUISH_ASSETS_DIR) +
-                          " --dump-state " + CommandRun::Quote(dataDir.File("state.json").string());
+    std::string command = CommandRun::Quote(BuildPaths::Program()) + " --headless --data-dir " +
+                          CommandRun::Quote(DataDir().string()) + " --assets " +
+                          CommandRun::Quote(BuildPaths::Assets()) + " --dump-state " +
+                          CommandRun::Quote(dataDir.File("state.json").string());
     exported.BeforeRun(DataDir());
     if (!script.is_null()) {
         dataDir.Write("script.json", script.dump());

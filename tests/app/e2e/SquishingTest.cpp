@@ -5,6 +5,7 @@
 
 #include "SquishRun.h"
 #include "engine/portable/NumberText.h"
+#include "tests/support/BuildPaths.h"
 
 namespace {
 
@@ -120,7 +121,8 @@ TEST(Squishing, TheCarouselGoesTheShortWayRoundAndCountsItsPositionUnwrapped) {
 
 TEST(Squishing, AMadeSlimeJoinsBothPickersAndAPickOfItShowsInBoth) {
     const int made = static_cast<int>(ShippedSlimes().size());
-    const int pageSize = json::parse(std::ifstream(SQUISH_ASSETS_DIR "/Data/MainScene.json"))["maxItemsCountInOnePage"];
+    const int pageSize = json::parse(
+        std::ifstream(squish::testing::BuildPaths::Assets() + "/Data/MainScene.json"))["maxItemsCountInOnePage"];
     ASSERT_LT(made, 2 * pageSize) << "the made slime must be on the showcase's second page";
     SquishRun run;
     // The showcase is filled once before the slime is made. Making it brings its cell into the carousel's view,

@@ -7,6 +7,7 @@
 #include "app/Game.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace squish::testing {
@@ -27,7 +28,7 @@ public:
         options.width = width;
         options.height = height;
         std::string error;
-        game = Game::Create(world, options, {data.Path().string(), SQUISH_ASSETS_DIR, {}}, error);
+        game = Game::Create(world, options, {data.Path().string(), BuildPaths::Assets(), {}}, error);
         if (game) game->Start();
         return error;
     }

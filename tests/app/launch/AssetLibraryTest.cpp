@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AssetLibrary.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -19,7 +20,7 @@ struct AssetsBesideOutsiders {
     AssetsBesideOutsiders() {
         fs::create_directories(root / "Sprites");
         fs::create_directories(root / "Sounds");
-        const fs::path shipped = SQUISH_ASSETS_DIR;
+        const fs::path shipped = squish::testing::BuildPaths::Assets();
         for (const fs::path& to : {root / "Sprites/button.png", folder.File("outside.png")})
             fs::copy_file(shipped / "Sprites/button.png", to);
         for (const fs::path& to : {root / "Sounds/click_1.wav", folder.File("outside.wav")})

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "tests/support/BuildPaths.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST(CommandLine, ReadsAValueAttachedWithAnEqualsSign) {
 }
 
 std::string ReadPackagingFile(const std::string& name) {
-    std::ifstream in(std::string(SQUISH_PACKAGING_DIR) + "/" + name);
+    std::ifstream in(squish::testing::BuildPaths::Packaging() + "/" + name);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

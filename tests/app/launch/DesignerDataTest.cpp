@@ -12,6 +12,7 @@
 #include "app/data/DesignerFile.h"
 #include "app/data/DesignerFiles.h"
 #include "game/core/LocalizationData.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
@@ -20,7 +21,7 @@ namespace {
 // key the localization file has.
 TEST(DesignerData, ShippedFilesReadAndHangTogether) {
     engine::AssetsFolder assets;
-    assets.SetRoot(SQUISH_ASSETS_DIR);
+    assets.SetRoot(squish::testing::BuildPaths::Assets());
     squish::CatalogueFile catalogue;
     squish::MainSceneFile scene;
     std::string error;
@@ -81,7 +82,7 @@ struct ChangedDesignerData {
     }
 
     static nlohmann::json Shipped(const std::string& path) {
-        std::ifstream in(std::filesystem::path(SQUISH_ASSETS_DIR) / path);
+        std::ifstream in(std::filesystem::path(squish::testing::BuildPaths::Assets()) / path);
         return nlohmann::json::parse(in);
     }
 };

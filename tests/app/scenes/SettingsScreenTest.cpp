@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/flow/FlowController.h"
 #include "game/flow/Popup.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -61,7 +62,7 @@ public:
     std::vector<engine::Animator*> animators;
 
 private:
-    squish::AssetLibrary assets{SQUISH_ASSETS_DIR};
+    squish::AssetLibrary assets{squish::testing::BuildPaths::Assets()};
     squish::MainSceneFile tuning;
     squish::SceneAnimations animations = squish::SceneAnimations::Create();
     std::optional<squish::UiKit> ui;

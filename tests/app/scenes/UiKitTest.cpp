@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST(UiKit, ButtonCaptionsKeepAContrastOfFourAndAHalfToOne) {
 
 // A kit button in the middle of a canvas, with the click feedback counted before the operation.
 TEST(UiKit, AButtonShowsItsPressAndGivesTheClickFeedbackBeforeItsOperation) {
-    squish::AssetLibrary assets{SQUISH_ASSETS_DIR};
+    squish::AssetLibrary assets{squish::testing::BuildPaths::Assets()};
     std::vector<std::string> heard;
     engine::Button* button = nullptr;
     squish::testing::TestWorld test;

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/portable/BitCast.h"
+#include "tests/support/BuildPaths.h"
 
 namespace {
 
@@ -208,12 +209,13 @@ TEST(AudioClip, BadFilesAreRejectedWithTheFileAndTheReason) {
 
 TEST(AudioClip, LoadsShippedSoundsAndNamesAMissingFile) {
     std::string error;
-    const auto clip = AudioClip::LoadWav(std::string(SQUISH_ASSETS_DIR) + "/Sounds/click_1.wav", error);
+    const auto clip = AudioClip::LoadWav(squish::testing::BuildPaths::Assets() + "/Sounds/click_1.wav", error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->Name(), "click_1");
     EXPECT_GT(clip->FrameCount(), 0);
     // The squish loops ship compressed and must come back at their full length of 1.5 s, not a padded block more.
-    const auto loop = AudioClip::LoadWav(std::string(SQUISH_ASSETS_DIR) + "/Sounds/squish_slime_lime.wav", error);
+    const auto loop =
+        AudioClip::LoadWav(squish::testing::BuildPaths::Assets() + "/Sounds/squish_slime_lime.wav", error);
     ASSERT_TRUE(loop) << error;
     EXPECT_EQ(loop->FrameCount(), 33075);
     EXPECT_FALSE(AudioClip::LoadWav("/nonexistent/ghost.wav", error));

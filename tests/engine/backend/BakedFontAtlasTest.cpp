@@ -13,13 +13,14 @@
 #include "engine/backend/FontAtlas.h"
 #include "engine/backend/Utf8.h"
 #include "tests/engine/backend/BackendFixture.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
 
 using nlohmann::json;
 
-const std::filesystem::path Baked = SQUISH_GLYPH_ATLAS_DIR;
+const std::filesystem::path Baked = squish::testing::BuildPaths::GlyphAtlas();
 
 // Both glyph sources need a GL context, which the backend fixture makes.
 class BakedFontAtlasTest : public backendtest::BackendTest {
@@ -54,8 +55,8 @@ std::vector<float> PenPositions(engine::GlyphSource& source, const std::string& 
 
 std::vector<std::string> LocalizedStrings() {
     std::vector<std::string> strings;
-    for (const auto& file :
-         std::filesystem::directory_iterator(std::filesystem::path(SQUISH_ASSETS_DIR) / "Localization")) {
+    for (const auto& file : std::filesystem::directory_iterator(
+             std::filesystem::path(squish::testing::BuildPaths::Assets()) / "Localization")) {
         std::ifstream in(file.path());
         const json localization = json::parse(in);
         for (const json& item : localization["items"]) strings.push_back(item["value"].get<std::string>());

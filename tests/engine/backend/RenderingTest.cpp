@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "tests/engine/backend/BackendFixture.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
@@ -677,7 +678,7 @@ TEST_F(GlyphSourcesTest, TextFromTheBakedAtlasCoversWhatTheRasterizedFontCovers)
     const std::vector<std::pair<std::string, int>> labels = {
         {"Level 12 AVATAR", 24}, {"Mint Jelly To", 31}, {"Squish away!", 44}, {"\u2699 \u221e", 52}};
     const engine::FrameImage rasterized = LabelsFrame("", labels);
-    const engine::FrameImage baked = LabelsFrame(SQUISH_GLYPH_ATLAS_DIR, labels);
+    const engine::FrameImage baked = LabelsFrame(squish::testing::BuildPaths::GlyphAtlas(), labels);
     EXPECT_TRUE(test.Log().Errors().empty()) << ::testing::PrintToString(test.Log().Errors());
     float y = 400;
     for (const auto& [line, size] : labels) {
@@ -705,7 +706,7 @@ TEST_F(GlyphSourcesTest, TextFromTheBakedAtlasCoversWhatTheRasterizedFontCovers)
 
 TEST_F(GlyphSourcesTest, SteadyFramesOfTextFromTheBakedAtlasAllocateNothing) {
     // Sizes it was baked at and sizes drawn scaled from another.
-    LabelsFrame(SQUISH_GLYPH_ATLAS_DIR, {{"Level 3", 24}, {"Mint Jelly To", 31}, {"\u2699", 96}});
+    LabelsFrame(squish::testing::BuildPaths::GlyphAtlas(), {{"Level 3", 24}, {"Mint Jelly To", 31}, {"\u2699", 96}});
     test.Step(2);
     squish::testing::AllocationScope scope;
     test.Step(5);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/storage/ImageFile.h"
+#include "tests/support/BuildPaths.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ Bytes HugeBitmapHeader() {
 TEST(ImageFile, ReadsPngAssetsIntoRgba) {
     std::string error;
     const engine::TextureRef texture =
-        engine::ImageFile::Load(std::string(SQUISH_ASSETS_DIR) + "/Sprites/dot.png", "Sprites/dot.png", error);
+        engine::ImageFile::Load(squish::testing::BuildPaths::Assets() + "/Sprites/dot.png", "Sprites/dot.png", error);
     ASSERT_TRUE(texture) << error;
     EXPECT_EQ(texture->Width(), 32);
     EXPECT_EQ(texture->Height(), 32);

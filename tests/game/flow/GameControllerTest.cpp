@@ -6,6 +6,7 @@
 #include "engine/storage/AssetsFolder.h"
 #include "game/core/LocalizationManager.h"
 #include "game/flow/GameController.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -21,7 +22,7 @@ class GameControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         catalogue.slimes = {Entry("pink", 1), Entry("Blue", 2), Entry("pink", 3)};
-        test.World().Get<engine::AssetsFolder>().SetRoot(SQUISH_ASSETS_DIR);
+        test.World().Get<engine::AssetsFolder>().SetRoot(squish::testing::BuildPaths::Assets());
         test.Load([this](engine::World& world) {
             world.CreateGameObject("localization").AddComponent<LocalizationManager>();
             controller = &world.CreateGameObject("game").AddComponent<GameController>();

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/BuildPaths.h"
 #include "tests/support/CommandRun.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -16,11 +17,12 @@ using nlohmann::json;
 using squish::testing::CommandRun;
 
 CommandRun Generate(const std::filesystem::path& assets) {
-    return CommandRun::Of(CommandRun::Quote(SQUISH_ASSETGEN) + " " + CommandRun::Quote(assets.string()) + " 2>&1");
+    return CommandRun::Of(CommandRun::Quote(squish::testing::BuildPaths::AssetGenerator()) + " " +
+                          CommandRun::Quote(assets.string()) + " 2>&1");
 }
 
 json Shipped(const std::string& file) {
-    std::ifstream in(std::filesystem::path(SQUISH_ASSETS_DIR) / "Data" / file);
+    std::ifstream in(std::filesystem::path(squish::testing::BuildPaths::Assets()) / "Data" / file);
     return json::parse(in);
 }
 

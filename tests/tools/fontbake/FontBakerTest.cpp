@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "tests/support/BuildPaths.h"
 #include "tests/support/CommandRun.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -16,8 +17,9 @@ using nlohmann::json;
 using squish::testing::CommandRun;
 
 CommandRun Bake(const squish::testing::TemporaryFolder& folder, const std::string& arguments) {
-    return CommandRun::Of(CommandRun::Quote(SQUISH_FONTBAKE) + " --font " + CommandRun::Quote(SQUISH_ATLAS_FONT) +
-                          " --out " + CommandRun::Quote(folder.File("atlas").string()) + " " + arguments + " 2>&1");
+    return CommandRun::Of(CommandRun::Quote(squish::testing::BuildPaths::FontBaker()) + " --font " +
+                          CommandRun::Quote(squish::testing::BuildPaths::AtlasFont()) + " --out " +
+                          CommandRun::Quote(folder.File("atlas").string()) + " " + arguments + " 2>&1");
 }
 
 TEST(FontBaker, BakesEveryCharacterOfTheLocalizationsAtEverySize) {
