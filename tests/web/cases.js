@@ -18,8 +18,8 @@ const OptionReasons = {
   '--dev': 'turns on developer tools, which the page does not offer',
   '--record': 'writes a recording to a file, which a page has no folder for',
   '--export-frames': 'writes frames to a folder, which a page has no folder for',
-  '--width': 'sets the screen size; the browser screen is 390x844 at pixel ratio 3',
-  '--height': 'sets the screen size; the browser screen is 390x844 at pixel ratio 3',
+  '--width': 'sets the screen size; the browser screen is 390x844',
+  '--height': 'sets the screen size; the browser screen is 390x844',
   '--fps': 'sets the frame rate; the page steps 1/60 s a frame',
   '--analytics-sdk-status': 'fakes the analytics SDK check, which the page does not take',
 };

@@ -1,12 +1,17 @@
 'use strict';
 // The browser end-to-end tests: the native end-to-end tests' runs replayed in the built page in headless
-// Chromium (a 390x844 phone screen at pixel ratio 3, with touch, in fixed-step mode), each browser run's state
-// compared with its native run's; a reload and a browser restart that keep consent and level; a slow mouse drag
-// that squishes every frame; and the budgets (download size, first frame, frame time), printed for the record
-// and never a verdict.
+// Chromium (a 390x844 phone screen with touch, in fixed-step mode), each browser run's state compared with its
+// native run's; a reload and a browser restart that keep consent and level; a slow mouse drag that squishes
+// every frame; and the budgets (download size, first frame, frame time), printed for the record and never a
+// verdict. The mouse drag and the budgets take the phone's pixel ratio of 3; the replays compare states that
+// no pixel count changes, and take ratio 1, where the software renderer fills a ninth of the pixels a frame.
 //
 //   node tests/web/e2e.js --site build/web --cases DIR --squish build/ci/app/squish --assets assets
-//                         [--counts FILE] [--only SUBSTRING] [--no-budgets]
+//                         [--counts FILE] [--only SUBSTRING] [--no-budgets] [--pages N]
+//
+// The cases run in up to N pages at once (by default half the machine's cores, at least two): a page spends
+// part of each frame waiting on the protocol and the GPU process, which another page's frames fill. Each case
+// has a browser context (or a browser) of its own, so no two share storage; the budgets run alone at the end.
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -20,15 +25,17 @@ const { NativeSquish } = require('./native-squish');
 const { reportBudgets } = require('./budgets');
 
 const Phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const ReplayPhone = { ...Phone, deviceScaleFactor: 1 };
 
 function parseArguments(argv) {
-  const options = { budgets: true };
+  const options = { budgets: true, pages: Math.max(2, Math.floor(os.cpus().length / 2)) };
   for (let i = 0; i < argv.length; i += 1) {
     const name = argv[i];
     if (name === '--no-budgets') options.budgets = false;
     else if (['--site', '--cases', '--squish', '--assets', '--counts', '--only'].includes(name) &&
              i + 1 < argv.length)
       options[name.slice(2)] = argv[++i];
+    else if (name === '--pages' && Number.parseInt(argv[i + 1], 10) >= 1) options.pages = Number.parseInt(argv[++i], 10);
     else throw new Error(`unknown argument ${name} (see the head of ${path.relative('.', __filename)})`);
   }
   for (const needed of ['site', 'cases', 'squish', 'assets'])
@@ -43,9 +50,9 @@ function launch(userDataDir) {
   return puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args, userDataDir });
 }
 
-async function phonePage(browserOrContext) {
+async function phonePage(browserOrContext, screen = Phone) {
   const page = await browserOrContext.newPage();
-  await page.setViewport(Phone);
+  await page.setViewport(screen);
   await page.evaluateOnNewDocument(installFrameGate);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -56,7 +63,7 @@ async function phonePage(browserOrContext) {
 async function replayCase(testCase, { browser, url }) {
   const context = await browser.createBrowserContext();
   try {
-    const { replay, errors } = await phonePage(context);
+    const { replay, errors } = await phonePage(context, ReplayPhone);
     const problems = [];
     for (const [index, run] of testCase.runs.entries()) {
       try {
@@ -98,7 +105,7 @@ async function replayReloadCase({ url, native }) {
   };
   let browser = await launch(profile);
   try {
-    const { replay, errors } = await phonePage(browser);
+    const { replay, errors } = await phonePage(browser, ReplayPhone);
     await replay.load(url);
     const reached = await replay.play(runs[0]);
     check(0, reached, 'first launch');
@@ -108,7 +115,7 @@ async function replayReloadCase({ url, native }) {
     problems.push(...errors.map((error) => `page error: ${error}`));
     await browser.close();
     browser = await launch(profile);
-    const restarted = await phonePage(browser);
+    const restarted = await phonePage(browser, ReplayPhone);
     await restarted.replay.load(url);
     check(2, await restarted.replay.play(runs[2]), 'after a browser restart');
     problems.push(...restarted.errors.map((error) => `page error: ${error}`));
@@ -150,6 +157,15 @@ async function replaySlowMouseDragCase({ browser, url }) {
   }
 }
 
+// Runs the tasks, at most `pages` at a time, each as soon as a page is free, in the order given.
+async function inPages(tasks, pages) {
+  let next = 0;
+  const page = async () => {
+    while (next < tasks.length) await tasks[next++]();
+  };
+  await Promise.all(Array.from({ length: Math.min(pages, tasks.length) }, page));
+}
+
 async function main() {
   const options = parseArguments(process.argv.slice(2));
   const native = new NativeSquish(options.squish, options.assets);
@@ -182,12 +198,15 @@ async function main() {
   try {
     for (const testCase of cases.filter((c) => c.skipped))
       console.log(`left out ${testCase.name}: ${testCase.skipped}`);
-    for (const testCase of cases.filter((c) => c.runs))
-      await attempt(testCase.name, () => replayCase(testCase, { browser, url }));
+    // The longest case first, so that it doesn't start last and run on alone.
+    const tasks = [];
     const reload = 'Reload.ConsentAndLevelSurviveAReloadAndABrowserRestart';
-    if (chosen(reload)) await attempt(reload, () => replayReloadCase({ url, native }));
+    if (chosen(reload)) tasks.push(() => attempt(reload, () => replayReloadCase({ url, native })));
+    for (const testCase of cases.filter((c) => c.runs))
+      tasks.push(() => attempt(testCase.name, () => replayCase(testCase, { browser, url })));
     const slowMouse = 'Mouse.ASlowDragSquishesEveryFrame';
-    if (chosen(slowMouse)) await attempt(slowMouse, () => replaySlowMouseDragCase({ browser, url }));
+    if (chosen(slowMouse)) tasks.push(() => attempt(slowMouse, () => replaySlowMouseDragCase({ browser, url })));
+    await inPages(tasks, options.pages);
     if (options.budgets) await reportBudgets({ browser, server, url, native, phone: Phone, phonePage });
   } finally {
     await browser.close();
