@@ -133,7 +133,7 @@ stage format scripts/check-format.sh
 stage includes scripts/check-includes.sh
 stage ci ci_suite
 stage install scripts/check-install.sh build/ci
-# intercept_tls_get_addr=0: The sanitizer runtime (clang 14's, as GCC 12's) takes a dynamic TLS block that lands 16 bytes past a page for an old
+# intercept_tls_get_addr=0: the sanitizer runtime (clang 14's, as GCC 12's) takes a dynamic TLS block that lands 16 bytes past a page for an old
 # glibc's header and reads a range from the heap before it, which LeakSanitizer's tracer then crashes on at exit.
 # The GL driver's LLVM keeps such a block on the heap, so runs that draw (screenshots, frame exports) flaked.
 stage asan with_env ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 suite asan

@@ -28,7 +28,7 @@ const Phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, h
 const ReplayPhone = { ...Phone, deviceScaleFactor: 1 };
 
 function parseArguments(argv) {
-  const options = { budgets: true, pages: Math.max(2, Math.floor(os.cpus().length / 2)) };
+  const options = { budgets: true, pages: Math.max(2, Math.floor(os.availableParallelism() / 2)) };
   for (let i = 0; i < argv.length; i += 1) {
     const name = argv[i];
     if (name === '--no-budgets') options.budgets = false;
