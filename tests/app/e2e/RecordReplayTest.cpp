@@ -57,7 +57,8 @@ TEST(RecordReplay, AReplayOfARecordedSessionOnAFreshDataDirReachesTheSameState) 
           {{"at", 4.2}, {"cell", {{"picker", "carousel"}, {"index", 2}}}},
           {{"at", 4.8}, {"tap", "ShowUserSlimeScreen"}},
           {{"at", 5.3}, {"slider", {{"name", "forceSettingSlider"}, {"value", 55}}}},
-          {{"at", 5.6}, {"drag", {{"finger", 0}, {"from", {0.4, 0.75}}, {"to", {0.5, 0.7}}, {"seconds", 0.5}}}},
+          // On the slime above the editor's sheet at every phone's aspect, the browser's 9:19.5 as the native 9:16.
+          {{"at", 5.6}, {"drag", {{"finger", 0}, {"from", {0.4, 0.62}}, {"to", {0.5, 0.58}}, {"seconds", 0.5}}}},
           // A finger held still: the recording writes it once.
           {{"at", 5.7}, {"drag", {{"finger", 2}, {"from", {0.45, 0.6}}, {"to", {0.45, 0.6}}, {"seconds", 0.6}}}}}}};
     SquishRun recorded;
