@@ -70,7 +70,7 @@ std::string LocalizationManager::GetLocalizedValue(
     const std::string& key, std::initializer_list<std::pair<std::string_view, std::string>> values) const {
     std::string text = GetLocalizedValue(key);
     for (const auto& [name, value] : values) {
-        const std::string placeholder = "{" + std::string(name) + "}";
+        const std::string placeholder = std::string("{").append(name).append("}");
         for (std::size_t at = text.find(placeholder); at != std::string::npos;
              at = text.find(placeholder, at + value.size()))
             text.replace(at, placeholder.size(), value);
