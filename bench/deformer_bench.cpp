@@ -131,20 +131,7 @@ void BM_DeformerFingers_SingleThread(benchmark::State& state) { DeformerFingers(
 
 // The shipped slime's feel: the springs with the body on, every finger touching it as well as pushing. Even fingers
 // press still, odd ones grab at once and circle, pulling, so every frame steps the press, the swell and the pull.
-Slime FeelSlime() {
-    Slime slime = squish::testing::TestSlime();
-    slime.pressDepth = 0.14f;
-    slime.pressSeconds = 0.08f;
-    slime.bodyStiffness = 355.0f;
-    slime.bodyDamping = 5.0f;
-    slime.bulge = 2.5f;
-    slime.ripple = 3000.0f;
-    slime.flick = 30.0f;
-    slime.pullLimit = 0.6f;
-    slime.pullRadius = 1.4f;
-    slime.thinning = 0.15f;
-    return slime;
-}
+Slime FeelSlime() { return squish::testing::BodySlime(); }
 
 void DeformerFeel(benchmark::State& state, std::optional<int> workers) {
     Bench bench(state.range(1), ShippedScale, ShippedShape);

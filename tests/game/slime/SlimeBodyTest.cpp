@@ -17,20 +17,10 @@ using squish::testing::SlimeScene;
 
 constexpr float Dt = 1.0f / 60.0f;
 
-// The test slime's springs with a body in the range of the shipped slimes': a 3 Hz wobble.
+// The body slime with the shipped slimes' hold before a grab.
 Slime FeelSlime() {
-    Slime slime = squish::testing::TestSlime();
-    slime.pressDepth = 0.14f;
-    slime.pressSeconds = 0.08f;
-    slime.bodyStiffness = 355.0f;
-    slime.bodyDamping = 5.0f;
-    slime.bulge = 2.5f;
-    slime.ripple = 3000.0f;
-    slime.flick = 30.0f;
-    slime.pullLimit = 0.6f;
-    slime.pullRadius = 1.4f;
+    Slime slime = squish::testing::BodySlime();
     slime.grabSeconds = 0.25f;
-    slime.thinning = 0.15f;
     return slime;
 }
 

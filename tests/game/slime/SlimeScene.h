@@ -68,6 +68,23 @@ inline Slime TestSlime(bool useDirection = false) {
             .useDirection = useDirection};
 }
 
+// The test slime's springs with a body in the range of the shipped slimes': a 3 Hz wobble. A finger grabs at once
+// (grabSeconds 0); tests of the hold before a grab set their own.
+inline Slime BodySlime() {
+    Slime slime = TestSlime();
+    slime.pressDepth = 0.14f;
+    slime.pressSeconds = 0.08f;
+    slime.bodyStiffness = 355.0f;
+    slime.bodyDamping = 5.0f;
+    slime.bulge = 2.5f;
+    slime.ripple = 3000.0f;
+    slime.flick = 30.0f;
+    slime.pullLimit = 0.6f;
+    slime.pullRadius = 1.4f;
+    slime.thinning = 0.15f;
+    return slime;
+}
+
 // A catalogue entry with just what the slime scene reads.
 inline SlimeDataRef CatalogueEntry(const std::string& id, Slime slime, engine::AudioClipRef sound = nullptr) {
     auto entry = std::make_shared<SlimeData>();
