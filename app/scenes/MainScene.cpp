@@ -118,7 +118,7 @@ void BuildLevelCelebration(SceneContext& scene, ProgressSystem& progress, const 
     celebration.subtitle =
         &ui.Label("LevelCelebration pattern", overlay.GetTransform(),
                   Placement::At({0.5f, 0.5f}, {0, -110}, {1000, 100}), "", 64, ui.Colors().lightText);
-    celebration.slime = &stage.renderer->GetTransform();
+    celebration.slime = stage.deformer;
     celebration.motion = &motion;
     progress.View->GetComponent<ProgressView>()->levelCelebration = &celebration;
 }

@@ -11,15 +11,15 @@
 #include "game/core/LocalizationManager.h"
 #include "game/flow/GameController.h"
 #include "game/flow/ReducedMotionSetting.h"
+#include "game/slime/MeshDeformer.h"
 #include "game/slime/PatternUnlocks.h"
 
 namespace {
 
 constexpr float FadeIn = 0.25f;
 constexpr float FadeOut = 0.6f;
-constexpr float BounceTime = 0.9f;
-constexpr float BounceHeight = 0.14f;
-constexpr float Pi = 3.14159265f;
+// The top of the slime rises by about this share of its height before it wobbles back.
+constexpr float BounceStretch = 0.12f;
 // Dark enough under white words, whatever the slime's colour.
 constexpr float Shade = 0.7f;
 constexpr float Cover = 0.88f;
@@ -42,7 +42,6 @@ void LevelCelebration::Awake() {
 }
 
 void LevelCelebration::Celebrate(int level) {
-    if (slime && !showing) slimeScale = slime->LocalScale();
     showing = true;
     elapsed = 0.0f;
     colour = SlimeColour();
@@ -54,6 +53,7 @@ void LevelCelebration::Celebrate(int level) {
                     : std::string());
     }
     if (overlay) overlay->GetGameObject().SetActive(true);
+    if (slime && !Calm()) slime->Bounce(BounceStretch);
     Show(0.0f);
 }
 
@@ -72,21 +72,12 @@ void LevelCelebration::Show(float at) {
     for (engine::Text* text : {title, subtitle})
         if (text) text->color.a = fade;
     if (Calm()) return;
-    // The words land with a little overshoot; the slime hops, stretching up and squashing as it lands.
+    // The words land with a little overshoot.
     if (title) title->GetTransform().SetLocalScale(engine::Vector3::One() * (1.0f + 0.35f * std::exp(-8.0f * at)));
-    if (slime && at < BounceTime) {
-        const float t = at / BounceTime;
-        const float stretch = BounceHeight * std::sin(t * 3.0f * Pi) * (1.0f - t);
-        slime->SetLocalScale(
-            {slimeScale.x * (1.0f - stretch), slimeScale.y * (1.0f + stretch), slimeScale.z * (1.0f - stretch)});
-    } else if (slime) {
-        slime->SetLocalScale(slimeScale);
-    }
 }
 
 void LevelCelebration::Finish() {
     showing = false;
-    if (slime) slime->SetLocalScale(slimeScale);
     if (title) title->GetTransform().SetLocalScale(engine::Vector3::One());
     if (overlay) overlay->GetGameObject().SetActive(false);
 }

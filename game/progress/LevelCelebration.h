@@ -3,19 +3,19 @@
 #include <string>
 
 #include "engine/math/Color.h"
-#include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 class Image;
 class Text;
-class Transform;
 }  // namespace engine
+class MeshDeformer;
 class ReducedMotionSetting;
 
 // A new level, celebrated over the whole screen in the picked slime's colour: "Level N!", the pattern the level
-// brings ("New pattern: Hearts"), and the slime gives a happy bounce. With reduced motion it is the calm
-// version: the same words fading in and out, nothing bouncing. Touches pass through it to the slime.
+// brings ("New pattern: Hearts"), and the slime's body gives a happy bounce, wobbling back to rest as after a
+// squish. With reduced motion it is the calm version: the same words fading in and out, nothing bouncing. Touches
+// pass through it to the slime.
 class LevelCelebration : public engine::Component {
 public:
     static constexpr float duration = 2.6f;
@@ -26,7 +26,7 @@ public:
     engine::Text* title = nullptr;
     engine::Text* subtitle = nullptr;
     // Bounces; may be empty.
-    engine::Transform* slime = nullptr;
+    MeshDeformer* slime = nullptr;
     // May be empty: full motion.
     const ReducedMotionSetting* motion = nullptr;
 
@@ -45,5 +45,4 @@ private:
     bool showing = false;
     float elapsed = 0.0f;
     engine::Color colour;
-    engine::Vector3 slimeScale;
 };

@@ -275,6 +275,12 @@ void MeshDeformer::ApplyPush(const Push& push, const Lanes& displaced, const Lan
     velocity.z = velocity.z + push.bumpiness * impulse;
 }
 
+void MeshDeformer::Bounce(float stretch) {
+    if (!deformingMesh || !BodyIsOn() || !HasValidSprings()) return;
+    body.Bounce(stretch, currentSlime);
+    resting = false;
+}
+
 void MeshDeformer::LateUpdate() { FrameStep(); }
 
 void MeshDeformer::TouchFinger(int finger, Vector3 point, float pressure) {

@@ -55,6 +55,8 @@ public:
     std::span<const FingerContact> FingerContacts() const { return grips.Contacts(); }
     // Every vertex back to rest, still, and shown so in the mesh at once.
     void ResetVertices();
+    // The body's happy hop (SlimeBody::Bounce), played by the following frames; a slime without a body stays still.
+    void Bounce(float stretch);
 
     // Largest distance of a vertex from its rest position, in local units.
     float MaxDisplacement() const;

@@ -55,6 +55,16 @@ void SlimeBody::Rest() {
     settled = true;
 }
 
+void SlimeBody::Bounce(float stretch, const Slime& slime) {
+    // A spring set off from rest swings out by about its speed over its angular frequency.
+    const float speed = stretch * std::sqrt(slime.bodyStiffness);
+    for (std::size_t i = 0; i < Points; ++i) {
+        const Vector3 from = RestPoint(i) - centre;
+        velocities[i] += Vector3{-0.5f * from.x, from.y + halfExtent.y, 0.0f} * speed;
+    }
+    settled = false;
+}
+
 Vector3 SlimeBody::RestPoint(std::size_t i) const {
     const auto column = static_cast<float>(i % Columns), row = static_cast<float>(i / Columns);
     return {origin.x + column * cell.x, origin.y + row * cell.y, 0.0f};

@@ -33,6 +33,9 @@ public:
               float pressRadius);
     // Every point exactly at rest and still.
     void Rest();
+    // A happy hop: the body stretches up from its bottom edge, its top by about that share of its height, its sides
+    // drawing in, and wobbles back to rest as after a release. The next step takes it up.
+    void Bounce(float stretch, const Slime& slime);
     // Whether the last step left every point nearer rest than RestDistance, slower than RestSpeed, with no goal.
     bool IsSettled() const { return settled; }
 
