@@ -39,6 +39,7 @@ struct Float4 {
     friend Float4 operator-(Float4 a) { return {_mm_xor_ps(a.v, _mm_set1_ps(-0.0f))}; }
     friend Float4 operator<(Float4 a, Float4 b) { return {_mm_cmplt_ps(a.v, b.v)}; }
     friend Float4 operator>(Float4 a, Float4 b) { return {_mm_cmpgt_ps(a.v, b.v)}; }
+    friend Float4 operator==(Float4 a, Float4 b) { return {_mm_cmpeq_ps(a.v, b.v)}; }
     friend Float4 operator&(Float4 a, Float4 b) { return {_mm_and_ps(a.v, b.v)}; }
 
     // The lane's value where the mask is set, else zero.
@@ -51,6 +52,8 @@ struct Float4 {
     friend Float4 Max(Float4 a, Float4 b) { return {_mm_max_ps(a.v, b.v)}; }
     friend Float4 Sqrt(Float4 a) { return {_mm_sqrt_ps(a.v)}; }
     friend Float4 Abs(Float4 a) { return {_mm_andnot_ps(_mm_set1_ps(-0.0f), a.v)}; }
+    // Towards zero, for lanes within the range of a 32-bit integer.
+    friend Float4 Truncate(Float4 a) { return {_mm_cvtepi32_ps(_mm_cvttps_epi32(a.v))}; }
     // (y, z, x, w): with it a cross product of packed x, y, z triples takes two multiplies and a subtraction.
     friend Float4 RotateXYZ(Float4 a) { return {_mm_shuffle_ps(a.v, a.v, _MM_SHUFFLE(3, 0, 2, 1))}; }
 };

@@ -247,7 +247,7 @@ void MeshDeformer::AddDeformingForce(Vector3 point, Vector3 inputDirection, Push
                              .reach = R / std::fabs(uniformScale) * ReachMargin});
 }
 
-void MeshDeformer::ApplyPush(const Push& push, const Lanes& displaced, const Lanes& original, Lanes& velocity) {
+inline void MeshDeformer::ApplyPush(const Push& push, const Lanes& displaced, const Lanes& original, Lanes& velocity) {
     const Float4 epsilon = Float4::Broadcast(engine::Mathf::NormalizeEpsilon), one = Float4::Broadcast(1.0f),
                  degrees = Float4::Broadcast(engine::Mathf::Rad2Deg), halfTurn = Float4::Broadcast(180.0f),
                  perHalfTurn = Float4::Broadcast(1.0f / 180.0f);
@@ -377,61 +377,84 @@ MeshDeformer::Settling MeshDeformer::StepBand(std::size_t band, std::optional<Sp
             if (Reaches(push, tiles[t])) reaching[count++] = &push;
         // A tile no push has reached since the last rest is exactly at rest, and its springs would leave it so.
         tiles[t].moving = tiles[t].moving || count > 0;
-        if (tiles[t].moving) StepTile(t, {reaching.data(), count}, steps, out, settling);
-        if (showBody) ShowBody(t, out);
+        if (tiles[t].moving) {
+            StepTile(t, {reaching.data(), count}, steps, out, settling);
+        } else if (showBody) {
+            ShowBody(t, out);
+        }
     }
     return settling;
 }
 
+void MeshDeformer::PushTile(std::size_t begin, std::size_t end, std::span<const Push* const> pushes) {
+    // A push's arithmetic on four vertices is one long chain of dependent steps; taking each push over the whole
+    // tile in turn lets the processor overlap the chains of the tile's groups, whose lanes stay in the cache.
+    for (const Push* push : pushes) {
+        for (std::size_t i = begin; i < end; i += 4) {
+            Lanes velocity = vertexVelocities.Load(i);
+            ApplyPush(*push, displacedVertices.Load(i), originalVertices.Load(i), velocity);
+            vertexVelocities.Store(i, velocity);
+        }
+    }
+}
+
 void MeshDeformer::StepTile(std::size_t tile, std::span<const Push* const> pushes, std::optional<SpringSteps> steps,
                             Vector3* out, Settling& settling) {
-    const SpringSteps plan = steps.value_or(SpringSteps{});
-    const float dt = plan.length;
+    const std::size_t begin = tile * TileVertices, end = std::min(begin + TileVertices, displacedVertices.x.size());
+    PushTile(begin, end, pushes);
+    if (!steps) return;
+    const float dt = steps->length;
+    const bool showBody = BodyIsOn();
     const Float4 s = Float4::Broadcast(uniformScale), k = Float4::Broadcast(currentSlime.springForce),
                  deltaTime = Float4::Broadcast(dt), damping = Float4::Broadcast(1.0f - currentSlime.damping * dt),
                  step = Float4::Broadcast(dt / uniformScale);
     // Velocity first, then position (semi-implicit Euler); the spring acts in scaled units. Each group of four
-    // takes its pushes and all of the frame's steps while it is in registers. The largest stretch and speed on
-    // any axis tell whether the slime has come to rest, and the tile's new bounds which pushes it meets next.
+    // takes all of the frame's steps while it is in registers. The largest stretch and speed on any axis tell
+    // whether the slime has come to rest, and the tile's new bounds which pushes it meets next.
     Float4 largestStretch = Float4::Zero(), largestSpeed = Float4::Zero();
     Lanes low{Float4::Broadcast(INFINITY), Float4::Broadcast(INFINITY), Float4::Broadcast(INFINITY)};
     Lanes high{-low.x, -low.y, -low.z};
-    const std::size_t begin = tile * TileVertices, end = std::min(begin + TileVertices, displacedVertices.x.size());
     for (std::size_t i = begin; i < end; i += 4) {
         const Lanes rest = originalVertices.Load(i);
         Lanes position = displacedVertices.Load(i), velocity = vertexVelocities.Load(i);
-        for (const Push* push : pushes) ApplyPush(*push, position, rest, velocity);
-        if (steps) {
-            for (int n = 0; n < plan.count; ++n) {
-                velocity.x = (velocity.x - (position.x - rest.x) * s * k * deltaTime) * damping;
-                velocity.y = (velocity.y - (position.y - rest.y) * s * k * deltaTime) * damping;
-                velocity.z = (velocity.z - (position.z - rest.z) * s * k * deltaTime) * damping;
-                position.x = position.x + velocity.x * step;
-                position.y = position.y + velocity.y * step;
-                position.z = position.z + velocity.z * step;
-            }
-            largestStretch = Max(
-                largestStretch, Max(Abs(position.x - rest.x), Max(Abs(position.y - rest.y), Abs(position.z - rest.z))));
-            largestSpeed = Max(largestSpeed, Max(Abs(velocity.x), Max(Abs(velocity.y), Abs(velocity.z))));
-            low = {Min(low.x, position.x), Min(low.y, position.y), Min(low.z, position.z)};
-            high = {Max(high.x, position.x), Max(high.y, position.y), Max(high.z, position.z)};
-            displacedVertices.Store(i, position);
-            if (i < vertexCount)
-                StorePacked3(position.x, position.y, position.z, &out[i].x, std::min<std::size_t>(4, vertexCount - i));
+        for (int n = 0; n < steps->count; ++n) {
+            velocity.x = (velocity.x - (position.x - rest.x) * s * k * deltaTime) * damping;
+            velocity.y = (velocity.y - (position.y - rest.y) * s * k * deltaTime) * damping;
+            velocity.z = (velocity.z - (position.z - rest.z) * s * k * deltaTime) * damping;
+            position.x = position.x + velocity.x * step;
+            position.y = position.y + velocity.y * step;
+            position.z = position.z + velocity.z * step;
         }
+        largestStretch =
+            Max(largestStretch, Max(Abs(position.x - rest.x), Max(Abs(position.y - rest.y), Abs(position.z - rest.z))));
+        largestSpeed = Max(largestSpeed, Max(Abs(velocity.x), Max(Abs(velocity.y), Abs(velocity.z))));
+        low = {Min(low.x, position.x), Min(low.y, position.y), Min(low.z, position.z)};
+        high = {Max(high.x, position.x), Max(high.y, position.y), Max(high.z, position.z)};
+        displacedVertices.Store(i, position);
         vertexVelocities.Store(i, velocity);
+        if (i < vertexCount) Show(i, showBody ? WithBody(position, rest) : position, out);
     }
-    if (!steps) return;
     settling.largestStretch = std::max(settling.largestStretch, HorizontalMax(largestStretch));
     settling.largestSpeed = std::max(settling.largestSpeed, HorizontalMax(largestSpeed));
     tiles[tile].min = {-HorizontalMax(-low.x), -HorizontalMax(-low.y), -HorizontalMax(-low.z)};
     tiles[tile].max = {HorizontalMax(high.x), HorizontalMax(high.y), HorizontalMax(high.z)};
 }
 
+MeshDeformer::Lanes MeshDeformer::WithBody(const Lanes& position, const Lanes& rest) const {
+    const SlimeBody::Offsets offset = body.OffsetsAt(rest.x, rest.y);
+    return {position.x + offset.x, position.y + offset.y, position.z + offset.z};
+}
+
+void MeshDeformer::Show(std::size_t i, const Lanes& position, Vector3* out) const {
+    StorePacked3(position.x, position.y, position.z, &out[i].x, std::min<std::size_t>(4, vertexCount - i));
+}
+
 void MeshDeformer::ShowBody(std::size_t tile, Vector3* out) const {
     const std::size_t begin = tile * TileVertices, end = std::min(begin + TileVertices, vertexCount);
-    for (std::size_t i = begin; i < end; ++i)
-        out[i] = displacedVertices.At(i) + body.OffsetAt(originalVertices.x[i], originalVertices.y[i]);
+    for (std::size_t i = begin; i < end; i += 4) {
+        const Lanes rest = originalVertices.Load(i);
+        Show(i, WithBody(rest, rest), out);
+    }
 }
 
 void MeshDeformer::ResetVertices() {

@@ -158,11 +158,17 @@ private:
     // A band's tiles touch only their own vertices and bounds, and keep their own settling figures, so the bands
     // may run in any order on any thread with the same result to the bit.
     Settling StepBand(std::size_t band, std::optional<SpringSteps> steps, engine::Vector3* out);
+    // The pushes into the velocities of the vertices from begin to end.
+    void PushTile(std::size_t begin, std::size_t end, std::span<const Push* const> pushes);
     void StepTile(std::size_t tile, std::span<const Push* const> pushes, std::optional<SpringSteps> steps,
                   engine::Vector3* out, Settling& settling);
     // The mesh's normals from its new positions, in the same bands across the job pool.
     void RecalculateNormals();
-    // The body's offset added to a tile's vertices as they go into the mesh.
+    // Four vertices' positions with the body's offset at their rest points on them.
+    Lanes WithBody(const Lanes& position, const Lanes& rest) const;
+    // Four vertices (fewer at the end of the mesh) into the mesh.
+    void Show(std::size_t i, const Lanes& position, engine::Vector3* out) const;
+    // A tile at rest in its springs as the body moves it.
     void ShowBody(std::size_t tile, engine::Vector3* out) const;
     bool BodyIsOn() const { return SlimeBody::IsOn(currentSlime); }
     void ShowRest();

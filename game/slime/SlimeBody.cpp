@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+using engine::Float4;
 using engine::Vector3;
 
 namespace {
@@ -29,6 +30,13 @@ float Kernel(float distanceSquared, float radius) {
     return t > 0.0f ? t * t : 0.0f;
 }
 
+// The uniform cubic B-spline as powers of a fraction t of a cell: the weight of the i-th of the four points around it
+// (from the one before the cell) is the sum over a of Basis[a][i] * t^a; the weights sum to 1.
+constexpr float Basis[4][4] = {{1.0f / 6.0f, 4.0f / 6.0f, 1.0f / 6.0f, 0.0f},
+                               {-3.0f / 6.0f, 0.0f, 3.0f / 6.0f, 0.0f},
+                               {3.0f / 6.0f, -6.0f / 6.0f, 3.0f / 6.0f, 0.0f},
+                               {-1.0f / 6.0f, 3.0f / 6.0f, -3.0f / 6.0f, 1.0f / 6.0f}};
+
 float DistanceSquaredAcross(Vector3 a, Vector3 b) {
     const float dx = a.x - b.x, dy = a.y - b.y;
     return dx * dx + dy * dy;
@@ -52,6 +60,7 @@ void SlimeBody::Rest() {
     waves.fill(0.0f);
     waveSpeeds.fill(0.0f);
     shown.fill(Vector3::Zero());
+    polynomials.fill({});
     settled = true;
 }
 
@@ -63,6 +72,71 @@ void SlimeBody::Bounce(float stretch, const Slime& slime) {
         velocities[i] += Vector3{-0.5f * from.x, from.y + halfExtent.y, 0.0f} * speed;
     }
     settled = false;
+}
+
+void SlimeBody::FitPolynomials() {
+    const auto clampedRow = [](int row) { return std::min(std::max(row, 0), Rows - 1); };
+    for (int row = 0; row < Rows; ++row) {
+        for (int column = 0; column < CellColumns; ++column) {
+            for (int a = 0; a < 4; ++a) {
+                Vector3 sum = Vector3::Zero();
+                for (int i = 0; i < 4; ++i)
+                    sum += shown[Index(std::min(std::max(column + i - 1, 0), Columns - 1), row)] * Basis[a][i];
+                rowPolynomials[CellIndex(column, row)][a] = sum;
+            }
+        }
+    }
+    for (int row = 0; row + 1 < Rows; ++row) {
+        for (int column = 0; column < CellColumns; ++column) {
+            auto& coefficient = polynomials[CellIndex(column, row)].coefficient;
+            for (int b = 0; b < 4; ++b) {
+                for (int a = 0; a < 4; ++a) {
+                    Vector3 sum = Vector3::Zero();
+                    for (int j = 0; j < 4; ++j)
+                        sum += rowPolynomials[CellIndex(column, clampedRow(row + j - 1))][a] * Basis[b][j];
+                    coefficient[0][b][a] = Float4::Broadcast(sum.x);
+                    coefficient[1][b][a] = Float4::Broadcast(sum.y);
+                    coefficient[2][b][a] = Float4::Broadcast(sum.z);
+                }
+            }
+        }
+    }
+}
+
+SlimeBody::Offsets SlimeBody::OffsetsAt(Float4 x, Float4 y) const {
+    const auto lanes = Float4::Broadcast;
+    const Float4 u = Min(Max((x - lanes(origin.x)) * lanes(inverseCell.x), Float4::Zero()), lanes(Columns - 1));
+    const Float4 v = Min(Max((y - lanes(origin.y)) * lanes(inverseCell.y), Float4::Zero()), lanes(Rows - 1));
+    const Float4 column = Min(Truncate(u), lanes(Columns - 2)), row = Min(Truncate(v), lanes(Rows - 2));
+    const Float4 s = u - column, t = v - row;
+    const Float4 cell = row * lanes(CellColumns) + column;
+    alignas(16) float cells[4];
+    cell.Store(cells);
+    Offsets sum = polynomials[static_cast<std::size_t>(cells[0])].At(s, t);
+    // Neighbouring vertices mostly lie in one cell; lanes in another take their own cell's polynomial.
+    for (int lane = 1; lane < 4; ++lane) {
+        if (cells[lane] == cells[lane - 1]) continue;
+        const Float4 inCell = cell == lanes(cells[lane]);
+        const Offsets there = polynomials[static_cast<std::size_t>(cells[lane])].At(s, t);
+        sum = {Select(inCell, there.x, sum.x), Select(inCell, there.y, sum.y), Select(inCell, there.z, sum.z)};
+    }
+    return sum;
+}
+
+SlimeBody::Offsets SlimeBody::CellPolynomial::At(Float4 s, Float4 t) const {
+    // Horner's rule in s along each line of coefficients, then in t over the lines.
+    const auto axis = [&](const std::array<std::array<Float4, 4>, 4>& c) {
+        Float4 sum = ((c[3][3] * s + c[3][2]) * s + c[3][1]) * s + c[3][0];
+        sum = sum * t + (((c[2][3] * s + c[2][2]) * s + c[2][1]) * s + c[2][0]);
+        sum = sum * t + (((c[1][3] * s + c[1][2]) * s + c[1][1]) * s + c[1][0]);
+        return sum * t + (((c[0][3] * s + c[0][2]) * s + c[0][1]) * s + c[0][0]);
+    };
+    return {axis(coefficient[0]), axis(coefficient[1]), axis(coefficient[2])};
+}
+
+Vector3 SlimeBody::OffsetAt(float x, float y) const {
+    const Offsets offsets = OffsetsAt(Float4::Broadcast(x), Float4::Broadcast(y));
+    return {offsets.x.Lane(0), offsets.y.Lane(0), offsets.z.Lane(0)};
 }
 
 Vector3 SlimeBody::RestPoint(std::size_t i) const {
@@ -106,6 +180,7 @@ void SlimeBody::Step(float dt, const Slime& slime, std::span<const FingerGrip> g
             std::max({largestSpeed, std::fabs(v.x), std::fabs(v.y), std::fabs(v.z), std::fabs(waveSpeeds[i])});
         shown[i] = {o.x, o.y, o.z + waves[i]};
     }
+    FitPolynomials();
     settled = grips.empty() && largestOffset < RestDistance && largestSpeed < RestSpeed;
 }
 

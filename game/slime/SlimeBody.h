@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <span>
 
+#include "engine/math/Float4.h"
 #include "engine/math/Vector3.h"
 #include "game/slime/FingerGrips.h"
 #include "game/slime/Slime.h"
@@ -39,24 +40,15 @@ public:
     // Whether the last step left every point nearer rest than RestDistance, slower than RestSpeed, with no goal.
     bool IsSettled() const { return settled; }
 
-    // The body's offset at a rest point of the mesh: a cubic B-spline over the lattice, smooth in its slopes too,
-    // so the lit surface shows no creases along the lattice's cells.
-    engine::Vector3 OffsetAt(float x, float y) const {
-        const float u = std::min(std::max((x - origin.x) * inverseCell.x, 0.0f), static_cast<float>(Columns - 1));
-        const float v = std::min(std::max((y - origin.y) * inverseCell.y, 0.0f), static_cast<float>(Rows - 1));
-        const int column = std::min(static_cast<int>(u), Columns - 2), row = std::min(static_cast<int>(v), Rows - 2);
-        const std::array<float, 4> across = SplineWeights(u - static_cast<float>(column)),
-                                   along = SplineWeights(v - static_cast<float>(row));
-        engine::Vector3 sum = engine::Vector3::Zero();
-        for (int j = 0; j < 4; ++j) {
-            const int r = std::min(std::max(row + j - 1, 0), Rows - 1);
-            engine::Vector3 line = engine::Vector3::Zero();
-            for (int i = 0; i < 4; ++i)
-                line += shown[Index(std::min(std::max(column + i - 1, 0), Columns - 1), r)] * across[i];
-            sum += line * along[j];
-        }
-        return sum;
-    }
+    // The body's offset at four rest points of the mesh: a cubic B-spline over the lattice, smooth in its slopes too,
+    // so the lit surface shows no creases along the lattice's cells. Each cell's spline is a polynomial in the point's
+    // place in the cell, worked out once a step, so a vertex costs a few multiplies rather than its sixteen weights.
+    struct Offsets {
+        engine::Float4 x, y, z;
+    };
+    Offsets OffsetsAt(engine::Float4 x, engine::Float4 y) const;
+    // The same at one rest point.
+    engine::Vector3 OffsetAt(float x, float y) const;
 
 private:
     static constexpr std::size_t Points = static_cast<std::size_t>(Columns) * Rows;
@@ -65,13 +57,20 @@ private:
         float length = 0.0f;
     };
 
+    static constexpr int CellColumns = Columns - 1;
+    static constexpr std::size_t Cells = static_cast<std::size_t>(CellColumns) * (Rows - 1);
+    // A cell's offset as sum over a, b of coefficient[axis][b][a] * s^a * t^b, for s and t its fractions across
+    // and along it; each coefficient in all four lanes, ready for four vertices of the cell.
+    struct CellPolynomial {
+        std::array<std::array<std::array<engine::Float4, 4>, 4>, 3> coefficient{};
+        Offsets At(engine::Float4 s, engine::Float4 t) const;
+    };
+
     static std::size_t Index(int column, int row) { return static_cast<std::size_t>(row) * Columns + column; }
-    // The uniform cubic B-spline's weights of the four points around a fraction t of a cell; they sum to 1.
-    static std::array<float, 4> SplineWeights(float t) {
-        const float s = 1.0f - t, t2 = t * t, t3 = t2 * t;
-        return {s * s * s / 6.0f, (3.0f * t3 - 6.0f * t2 + 4.0f) / 6.0f,
-                (-3.0f * t3 + 3.0f * t2 + 3.0f * t + 1.0f) / 6.0f, t3 / 6.0f};
-    }
+    // A cell of polynomials, or a lattice row's stretch across one cell.
+    static std::size_t CellIndex(int column, int row) { return static_cast<std::size_t>(row) * CellColumns + column; }
+    // The shown offsets as every cell's polynomial.
+    void FitPolynomials();
     static Steps PlanSteps(float dt, const Slime& slime);
     engine::Vector3 RestPoint(std::size_t i) const;
     // The outward swell each point heads for while fingers press the body's volume in.
@@ -94,6 +93,9 @@ private:
     std::array<float, Points> waveAccelerations{};
     // The body's offsets with the ripples on them: what the vertices show.
     std::array<engine::Vector3, Points> shown{};
+    std::array<CellPolynomial, Cells> polynomials{};
+    // Each lattice row's spline across each cell, as powers of s: the first half of fitting the polynomials.
+    std::array<std::array<engine::Vector3, 4>, static_cast<std::size_t>(Rows) * CellColumns> rowPolynomials{};
     engine::Vector3 origin;
     engine::Vector3 cell{1, 1, 0};
     engine::Vector3 inverseCell{1, 1, 0};
