@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/PolyphaseInterpolator.h"
 #include "engine/audio/SincResampler.h"
 #include "engine/scene/EngineError.h"
 
@@ -35,6 +36,7 @@ AudioMixer::AudioMixer() {
     sources.reserve(16);
     grainSources.reserve(MaxGrainSources);
     keepAlive.reserve(64);
+    convertedGrains.reserve(32);
 }
 
 AudioMixer::~AudioMixer() {
@@ -86,9 +88,19 @@ void AudioMixer::Publish() {
     snapshot.oneShots.clear();
     snapshot.grainSources.clear();
     for (GrainSource* source : grainSources) {
-        snapshot.grainSources.push_back({source->mixerId, source->grains, source->grainCount, source->volume,
-                                         source->pitch, source->grainRate, source->pan, source->texture, source->mute});
-        for (std::size_t i = 0; i < source->grainCount; ++i) KeepAlive(source->grains[i]);
+        GrainSourceState state{.id = source->mixerId,
+                               .grainCount = source->grainCount,
+                               .volume = source->volume,
+                               .pitch = source->pitch,
+                               .grainRate = source->grainRate,
+                               .pan = source->pan,
+                               .texture = source->texture,
+                               .mute = source->mute};
+        for (std::size_t i = 0; i < source->grainCount; ++i) {
+            state.grains[i] = GrainAtOutputRate(source->grains[i], state.bandwidths[i]);
+            KeepAlive(state.grains[i]);
+        }
+        snapshot.grainSources.push_back(std::move(state));
     }
     for (AudioSource* source : sources) {
         source->Settle();
@@ -104,7 +116,25 @@ void AudioMixer::Publish() {
     snapshots.Publish();
     ++publications;
     // Nobody else holding a clip means no snapshot and no voice can reach it any more: drop it here.
+    std::erase_if(convertedGrains, [](const ConvertedGrain& grain) { return grain.original.use_count() == 1; });
     std::erase_if(keepAlive, [](const AudioClipRef& clip) { return clip.use_count() == 1; });
+}
+
+const AudioClipRef& AudioMixer::GrainAtOutputRate(const AudioClipRef& grain, float& bandwidth) {
+    const int rate = OutputSampleRate();
+    bandwidth = 1.0f;
+    if (grain->SampleRate() == rate) return grain;
+    if (convertedRate != rate) convertedGrains.clear();
+    convertedRate = rate;
+    auto found = std::find_if(convertedGrains.begin(), convertedGrains.end(),
+                              [&grain](const ConvertedGrain& converted) { return converted.original == grain; });
+    if (found == convertedGrains.end()) {
+        convertedGrains.push_back(
+            {grain, SincResampler::Convert(*grain, rate), SincResampler::BandwidthAt(*grain, rate)});
+        found = convertedGrains.end() - 1;
+    }
+    bandwidth = found->bandwidth;
+    return found->converted;
 }
 
 void AudioMixer::KeepAlive(const AudioClipRef& clip) {
@@ -275,6 +305,7 @@ void AudioMixer::StartGrain(const GrainSourceState& source, GrainSchedule& sched
                    .clip = source.grains[std::min(pick, source.grainCount - 1)],
                    .target = source.volume,
                    .rate = source.pitch,
+                   .bandwidth = source.bandwidths[std::min(pick, source.grainCount - 1)],
                    .delay = delay};
     PanGains(source.pan, voice->left, voice->right);
 }
@@ -320,15 +351,50 @@ void AudioMixer::MixVoice(Voice& voice, float* out, int frames, int channels, fl
     const double step = static_cast<double>(clip.SampleRate()) / OutputSampleRate() * voice.rate;
     const int firstFrame = std::min(voice.delay, frames);
     voice.delay -= firstFrame;
+    if (clip.FrameCount() == 0) {
+        voice.finished = firstFrame < frames;
+        return;
+    }
+    if (clip.Channels() == 1 && !voice.loop && PolyphaseInterpolator::Suits(voice.bandwidth, step)) {
+        MixOversampled(voice, out, firstFrame, frames, channels, rampStep, step);
+        return;
+    }
     for (int frame = firstFrame; frame < frames && !voice.finished; ++frame) {
         voice.gain = Approach(voice.gain, voice.target, rampStep);
-        if (clip.FrameCount() == 0) {
-            voice.finished = true;
-            break;
-        }
         if (voice.gain != 0.0f) MixFrame(voice, out + static_cast<std::ptrdiff_t>(frame) * channels, channels, step);
         AdvanceCursor(voice, step);
     }
+}
+
+void AudioMixer::MixOversampled(Voice& voice, float* out, int firstFrame, int frames, int channels, float rampStep,
+                                double step) {
+    constexpr int Block = 256;
+    std::array<float, Block> values;
+    const AudioClip& clip = *voice.clip;
+    const auto length = static_cast<double>(clip.FrameCount());
+    for (int frame = firstFrame; frame < frames && !voice.finished; frame += Block) {
+        // The readings left before the clip ends, as many as the frame-by-frame reading takes.
+        const double left = std::ceil((length - voice.cursor) / step);
+        const int count = static_cast<int>(std::min<double>(std::min(Block, frames - frame), left));
+        PolyphaseInterpolator::ReadBlock(clip.Samples().data(), clip.FrameCount(), voice.cursor, step, values.data(),
+                                         count);
+        for (int i = 0; i < count; ++i) {
+            voice.gain = Approach(voice.gain, voice.target, rampStep);
+            AddMono(voice, out + static_cast<std::ptrdiff_t>(frame + i) * channels, channels, values[i] * voice.gain);
+        }
+        voice.cursor += count * step;
+        voice.finished = voice.cursor >= length;
+    }
+}
+
+void AudioMixer::AddMono(const Voice& voice, float* target, int channels, float value) {
+    if (channels == 1) {
+        target[0] += value;
+        return;
+    }
+    target[0] += value * voice.left;
+    target[1] += value * voice.right;
+    for (int channel = 2; channel < channels; ++channel) target[channel] += value;
 }
 
 void AudioMixer::MixFrame(const Voice& voice, float* target, int channels, double step) const {
@@ -343,14 +409,7 @@ void AudioMixer::MixFrame(const Voice& voice, float* target, int channels, doubl
         return value * voice.gain;
     };
     if (clipChannels == 1) {
-        const float value = read(0);
-        if (channels == 1) {
-            target[0] += value;
-            return;
-        }
-        target[0] += value * voice.left;
-        target[1] += value * voice.right;
-        for (int channel = 2; channel < channels; ++channel) target[channel] += value;
+        AddMono(voice, target, channels, read(0));
     } else if (channels > 1) {
         for (int channel = 0; channel < std::min(channels, clipChannels); ++channel) target[channel] += read(channel);
     } else {

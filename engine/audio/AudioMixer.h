@@ -29,7 +29,10 @@ class AudioSource;
 //
 // Changes of gain (start, stop, volume, mute) ramp over RampSeconds so that none of them clicks; a restart
 // fades the old playback out under the new one. Every sound is made at the output's rate, so a clip plays
-// sample for sample; one at another rate or pitch is read through a band-limited (windowed sinc) resampler.
+// sample for sample; one at another rate or pitch is read through a band-limited (windowed sinc) resampler. Grains,
+// many at once and each at its own pitch, are converted to the output's rate once, on the main thread as they are
+// first published, so the rendering thread reads them with a short kernel (PolyphaseInterpolator) where the room
+// above their content allows, rather than the resampler's long one.
 // A looping clip does not repeat itself: at its end it crossfades, over LoopCrossfadeSeconds, into itself at a
 // random offset, so no fixed period is heard however short it is. Grain sources (see GrainSource) are scheduled here,
 // on the rendering thread, so each grain starts at its own sample within a render. A limiter on the sum keeps every
@@ -85,7 +88,8 @@ private:
     };
     struct GrainSourceState {
         std::uint64_t id = 0;
-        std::array<AudioClipRef, GrainSource::MaxGrains> grains{};
+        std::array<AudioClipRef, GrainSource::MaxGrains> grains{};  // at the output's rate where converted
+        std::array<float, GrainSource::MaxGrains> bandwidths{};     // of the output's Nyquist frequency
         std::size_t grainCount = 0;
         float volume = 0.0f;
         float pitch = 1.0f;
@@ -119,8 +123,9 @@ private:
         float gain = 0.0f;
         float target = 0.0f;
         float volumeScale = 1.0f;
-        float rate = 1.0f;  // playback rate on top of the clip's own: a grain's pitch
-        float left = 1.0f;  // a mono clip's gains into a stereo output's two sides
+        float rate = 1.0f;       // playback rate on top of the clip's own: a grain's pitch
+        float bandwidth = 1.0f;  // how much of the clip's Nyquist frequency its sound fills
+        float left = 1.0f;       // a mono clip's gains into a stereo output's two sides
         float right = 1.0f;
         int delay = 0;  // output frames of the next render before the voice starts
         // While a loop crossfades into itself: the cursor fading out, and how far the fade has gone (0..1).
@@ -140,6 +145,8 @@ private:
     void MarkChanged() { changed = true; }
     void Publish();
     void KeepAlive(const AudioClipRef& clip);
+    // A grain at the output's rate, converted the first time it is asked for, with the bandwidth it fills.
+    const AudioClipRef& GrainAtOutputRate(const AudioClipRef& grain, float& bandwidth);
 
     // Rendering thread.
     void Reconcile(const Snapshot& snapshot);
@@ -156,6 +163,11 @@ private:
     void MixVoice(Voice& voice, float* out, int frames, int channels, float rampStep);
     // The voice's clip at its cursor (and the fading one's, while a loop crossfades), into one frame of out.
     void MixFrame(const Voice& voice, float* target, int channels, double step) const;
+    // A mono grain with room above its content, read a block at a time with the short kernel.
+    void MixOversampled(Voice& voice, float* out, int firstFrame, int frames, int channels, float rampStep,
+                        double step);
+    // A mono value into one frame of out, at the voice's pan.
+    static void AddMono(const Voice& voice, float* target, int channels, float value);
     void AdvanceCursor(Voice& voice, double step);
     // Gains for a mono sound at pan -1..1 into two channels: constant power, both 1 at the centre.
     static void PanGains(float pan, float& left, float& right);
@@ -170,6 +182,13 @@ private:
     // Every clip a snapshot may carry stays referenced here until nothing else holds it, so the rendering
     // thread never drops the last reference and frees memory there.
     std::vector<AudioClipRef> keepAlive;
+    struct ConvertedGrain {
+        AudioClipRef original;
+        AudioClipRef converted;
+        float bandwidth = 1.0f;
+    };
+    std::vector<ConvertedGrain> convertedGrains;
+    int convertedRate = 0;
     std::uint64_t lastSourceId = 0;
     std::uint64_t lastOneShotId = 0;
     bool changed = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -72,6 +73,21 @@ float SincResampler::Read(const AudioClip& clip, double position, int channel, d
         sum += clip.Sample(at, channel) * Kernel(static_cast<float>(static_cast<double>(frame) - position) * scale);
     }
     return sum * scale;
+}
+
+AudioClipRef SincResampler::Convert(const AudioClip& clip, int rate) {
+    const double step = static_cast<double>(clip.SampleRate()) / rate;
+    const auto frames = static_cast<std::int64_t>(std::ceil(static_cast<double>(clip.FrameCount()) / step));
+    std::vector<float> samples;
+    samples.reserve(static_cast<std::size_t>(frames * clip.Channels()));
+    for (std::int64_t frame = 0; frame < frames; ++frame)
+        for (int channel = 0; channel < clip.Channels(); ++channel)
+            samples.push_back(Read(clip, static_cast<double>(frame) * step, channel, step, false));
+    return AudioClip::Create(clip.Name(), rate, clip.Channels(), std::move(samples));
+}
+
+float SincResampler::BandwidthAt(const AudioClip& clip, int rate) {
+    return CutOff * std::min(1.0f, static_cast<float>(clip.SampleRate()) / static_cast<float>(rate));
 }
 
 }  // namespace engine

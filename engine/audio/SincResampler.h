@@ -20,6 +20,10 @@ public:
 
     // The clip's channel at a fractional frame; a looping clip wraps, one that doesn't reads silence outside.
     static float Read(const AudioClip& clip, double position, int channel, double step, bool loop);
+    // The whole clip read at another rate, once, as a new clip of that rate.
+    static AudioClipRef Convert(const AudioClip& clip, int rate);
+    // How much of the Nyquist frequency at `rate` the clip's sound fills once converted to it.
+    static float BandwidthAt(const AudioClip& clip, int rate);
 
 private:
     static const std::array<float, HalfTaps * TableSteps + 2>& Table();

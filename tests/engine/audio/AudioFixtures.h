@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -24,6 +25,17 @@ inline engine::AudioClipRef MakeClip(int frames, const std::function<float(int)>
 
 inline engine::AudioClipRef ConstantClip(float value, int frames) {
     return MakeClip(frames, [value](int) { return value; });
+}
+
+// The amplitude of the tone at hz in samples at rate (one bin of a discrete Fourier transform).
+inline float ToneLevel(const std::vector<float>& samples, float hz, float rate) {
+    double real = 0.0, imaginary = 0.0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double angle = 2.0 * 3.14159265358979 * hz * static_cast<double>(i) / rate;
+        real += samples[i] * std::cos(angle);
+        imaginary += samples[i] * std::sin(angle);
+    }
+    return static_cast<float>(2.0 * std::hypot(real, imaginary) / static_cast<double>(samples.size()));
 }
 
 // A world with one audio source on a "speaker" object, frames of 10 ms.

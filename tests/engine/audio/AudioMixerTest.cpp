@@ -16,6 +16,7 @@ namespace {
 using squish::testing::AudioScene;
 using squish::testing::ConstantClip;
 using squish::testing::MakeClip;
+using squish::testing::ToneLevel;
 
 // The largest change between neighbouring samples: what a listener hears as a click.
 float LargestJump(const std::vector<float>& samples) {
@@ -102,17 +103,6 @@ TEST(AudioMixer, LoopsWithoutASeam) {
     scene.source->Play();
     const auto out = scene.Render(40);
     for (std::size_t i = 5; i < out.size(); ++i) ASSERT_FLOAT_EQ(out[i], static_cast<float>(i % 8) / 8.0f) << i;
-}
-
-// The amplitude of the tone at hz in samples at rate (one bin of a discrete Fourier transform).
-float ToneLevel(const std::vector<float>& samples, float hz, float rate) {
-    double real = 0.0, imaginary = 0.0;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double angle = 2.0 * 3.14159265358979 * hz * static_cast<double>(i) / rate;
-        real += samples[i] * std::cos(angle);
-        imaginary += samples[i] * std::sin(angle);
-    }
-    return static_cast<float>(2.0 * std::hypot(real, imaginary) / static_cast<double>(samples.size()));
 }
 
 TEST(AudioMixer, ResamplesClipsAtOtherRatesWithoutImagesOrAliases) {

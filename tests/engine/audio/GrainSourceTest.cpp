@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "engine/audio/GrainSource.h"
@@ -77,6 +78,36 @@ TEST(GrainSource, AGrainRampsInAndASoundingSourceAnswersAtOnce) {
     scene.test.Step();
     const auto muted = scene.Render(2000);
     EXPECT_LT(SoundingFrames(muted), 10) << "muting fades out what sounds and starts nothing";
+}
+
+// The RMS level of everything in samples but the tone at hz (a whole number of its cycles long): images, aliases,
+// the noise of a coarse interpolation.
+float LevelBesideTheTone(const std::vector<float>& samples, float hz) {
+    const float tone = squish::testing::ToneLevel(samples, hz, TestOutputRate);
+    const double power =
+        std::inner_product(samples.begin(), samples.end(), samples.begin(), 0.0) / static_cast<double>(samples.size());
+    return static_cast<float>(std::sqrt(std::max(power - 0.5 * tone * tone, 0.0)));
+}
+
+TEST(GrainSource, AGrainAtAnotherRatePlaysAtItsPitchWithNothingElse) {
+    struct Case {
+        float pitch;
+        float toneHz;  // in the output: the clip's 100 Hz tone times the pitch, 0 where it passes the Nyquist frequency
+    };
+    // A 400 Hz clip in the 1000 Hz mixer: a short kernel where the pitched tone stays low, the long one above.
+    const Case cases[] = {{1.0f, 100.0f}, {1.5f, 150.0f}, {2.2f, 220.0f}, {6.0f, 0.0f}};
+    const auto tone = squish::testing::MakeClip(
+        4000, [](int i) { return 0.5f * std::sin(2.0f * 3.14159265f * 100.0f * static_cast<float>(i) / 400.0f); }, 400);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("pitch " + std::to_string(c.pitch));
+        GrainScene scene;
+        scene.AddGrains(tone, 1.0f, c.pitch, 0.001f);
+        scene.Render(100);  // past the ramp and the clip's silent edge
+        const auto out = scene.Render(500);
+        const float hz = c.toneHz > 0.0f ? c.toneHz : 400.0f;  // where the fold would put it
+        EXPECT_NEAR(squish::testing::ToneLevel(out, hz, TestOutputRate), c.toneHz > 0.0f ? 0.5f : 0.0f, 0.01f);
+        EXPECT_LT(LevelBesideTheTone(out, hz), 0.002f);
+    }
 }
 
 TEST(GrainSource, GrainsOfAGoneSourceFadeOut) {
