@@ -284,7 +284,7 @@ void MainScene::Build(engine::World& world) {
 
     const PickerScreens pickers = PickerScreens::Build(scene, main, catalogue, keepSwitch);
     keeper.editor = pickers.editor;
-    pickers.editor->keeper = &keeper;
+    pickers.editor->onSlimesChanged.Add<&UserSlimeKeeper::SlimesChanged>(&keeper);
     pickers.editor->progress = &progress;
     // The editor leaves the slime in view, so it is squished through the editor's shade.
     stage.input->squishableThrough.push_back(pickers.userSlime.data.popup->GetComponent<engine::Image>());

@@ -23,7 +23,6 @@
 #include "game/slime/SkinsDataProducer.h"
 #include "game/slime/SlimeLookMaterial.h"
 #include "game/store/StoreData.h"
-#include "game/store/UserSlimeKeeper.h"
 
 namespace {
 
@@ -218,7 +217,7 @@ bool UserSlimeScreen::DeleteUserSlime() {
     SlimesData* catalogue = GameController::GetSlimesData();
     if (catalogue) std::erase(catalogue->slimes, currentSlimeData);
     currentSlimeData = nullptr;
-    if (keeper) keeper->SlimesChanged();
+    onSlimesChanged.Invoke();
     RaiseUpdateScroll();
     GameEventsSystem<StoreEvent, std::string>::Instance().Raise(StoreEvent::ItemHasBeenSelected, defaultSlimeId);
     int index = 0;
@@ -307,7 +306,7 @@ void UserSlimeScreen::ShowPattern(engine::SurfacePattern chosen) {
 void UserSlimeScreen::Changed() {
     AskBeforeDeleting(false);
     currentSlimeData->changedByUser = true;
-    if (keeper) keeper->SlimesChanged();
+    onSlimesChanged.Invoke();
 }
 
 void UserSlimeScreen::Broadcast() const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/scene/CallbackList.h"
 #include "engine/scene/Component.h"
 #include "game/slime/SlimeData.h"
 #include "game/store/SlimeRecipe.h"
@@ -19,7 +20,6 @@ class Text;
 }  // namespace engine
 
 class ProgressSystem;
-class UserSlimeKeeper;
 
 // The editor for user-made slimes. Making one adds a new slime from the designer defaults to the catalogue (in
 // memory only), numbered after the made slimes already there, and selects it; editing one opens on a made slime
@@ -39,8 +39,9 @@ public:
     SoundData defaultSlimeSound;
     // Selected when the slime being edited is deleted.
     std::string defaultSlimeId;
-    // Told of every change the user makes; may be empty.
-    UserSlimeKeeper* keeper = nullptr;
+    // Told of every change the user makes to the made slimes (the keeper saves them); the editor knows nothing
+    // of who listens.
+    engine::CallbackList<void()> onSlimesChanged;
     // Shows the name of the slime being edited; may be empty.
     engine::Text* nameLabel = nullptr;
     // The pattern buttons, which show the chosen pattern in their own colour and with their mark, and a pattern

@@ -43,7 +43,7 @@ public:
             editor->defaultSlimeSettings.material = std::make_shared<engine::Material>();
             keeper = &world.CreateGameObject("Keeper").AddComponent<UserSlimeKeeper>();
             keeper->editor = editor;
-            editor->keeper = keeper;
+            editor->onSlimesChanged.Add<&UserSlimeKeeper::SlimesChanged>(keeper);
         });
         test.Step();
     }
