@@ -8,19 +8,13 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/DataAsset.h"
+#include "game/core/LocalizationParams.h"
 #include "game/slime/Slime.h"
 #include "game/slime/SlimeLook.h"
 
 // A slime's unique identifier: the key of every lookup and the payload of a selection.
 struct IdData {
     std::string id;
-};
-
-// A key of the localization table giving the slime's display name (and its name in analytics). A slime the user
-// made carries its number too, which tells it from the others of the same name ("My Slime 2").
-struct LocalizationParams {
-    std::string key;
-    int number = 0;
 };
 
 // What a picker cell shows.
