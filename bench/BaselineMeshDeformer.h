@@ -10,7 +10,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/portable/BitCast.h"
 #include "engine/render/Mesh.h"
-#include "game/slime/Slime.h"
+#include "game/catalogue/Slime.h"
 
 namespace squish::bench {
 

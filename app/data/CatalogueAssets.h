@@ -2,7 +2,7 @@
 
 #include "app/AssetLibrary.h"
 #include "app/data/DesignerFiles.h"
-#include "game/slime/SlimesData.h"
+#include "game/catalogue/SlimesData.h"
 
 namespace squish {
 

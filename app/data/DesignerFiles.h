@@ -6,7 +6,7 @@
 
 #include "engine/render/SlimeMeshBuilder.h"
 #include "engine/storage/JsonFields.h"
-#include "game/slime/Slime.h"
+#include "game/catalogue/Slime.h"
 
 // The physics numbers of a slime and the shape of its mesh read straight into the records that use them.
 SQUISH_FIELDS_OF(Slime, force, springForce, damping, maxDistanceBetweenVertexes, bumpiness, maxSlimeSpeed,

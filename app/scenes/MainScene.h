@@ -7,7 +7,7 @@
 #include "app/scenes/UiKit.h"
 
 #include "engine/scene/World.h"
-#include "game/slime/SlimesData.h"
+#include "game/catalogue/SlimesData.h"
 
 namespace squish {
 

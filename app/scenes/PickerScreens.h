@@ -4,7 +4,7 @@
 #include "app/scenes/PopupPanel.h"
 #include "app/scenes/SceneContext.h"
 #include "app/scenes/SettingsScreen.h"
-#include "game/slime/SlimesData.h"
+#include "game/catalogue/SlimesData.h"
 
 class StoreScrollView;
 class UserSlimeScreen;

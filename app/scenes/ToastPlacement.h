@@ -5,7 +5,7 @@
 
 #include "engine/math/Rect.h"
 #include "engine/scene/Component.h"
-#include "game/flow/PopupTitle.h"
+#include "game/core/PopupTitle.h"
 
 namespace engine {
 class RectTransform;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "game/flow/PopupTitle.h"
+#include "game/core/PopupTitle.h"
 
 class AnalyticsController;
 class AnimatorSwitcher;

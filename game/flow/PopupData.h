@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/flow/PopupTitle.h"
+#include "game/core/PopupTitle.h"
 
 class Popup;
 

@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameEventsSystem.h"
-#include "game/flow/PopupTitle.h"
+#include "game/core/PopupTitle.h"
 #include "game/progress/ProgressSystem.h"
 #include "game/slime/MeshDeformerInput.h"
 

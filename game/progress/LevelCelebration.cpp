@@ -8,9 +8,9 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/catalogue/GameController.h"
 #include "game/core/LocalizationManager.h"
-#include "game/flow/GameController.h"
-#include "game/flow/ReducedMotionSetting.h"
+#include "game/settings/ReducedMotionSetting.h"
 #include "game/slime/MeshDeformer.h"
 #include "game/slime/PatternUnlocks.h"
 

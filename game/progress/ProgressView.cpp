@@ -7,8 +7,8 @@
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/flow/SoundManager.h"
 #include "game/progress/LevelCelebration.h"
+#include "game/settings/SoundManager.h"
 
 void ProgressView::SetProgress(float progress) {
     if (slider) slider->SetValue(engine::Mathf::Clamp01(progress));

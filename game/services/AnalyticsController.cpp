@@ -4,11 +4,11 @@
 #include "engine/scene/World.h"
 #include "engine/services/EngineAnalytics.h"
 #include "engine/ui/Animator.h"
+#include "game/catalogue/GameController.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameDataKeys.h"
 #include "game/core/GameDataRepository.h"
 #include "game/core/GameEventsSystem.h"
-#include "game/flow/GameController.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/math/Vector3.h"
+#include "game/catalogue/Slime.h"
 #include "game/slime/FingerContact.h"
-#include "game/slime/Slime.h"
 
 // A finger on the slime as the body follows it, in the slime's local units.
 struct FingerGrip {

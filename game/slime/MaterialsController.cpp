@@ -1,9 +1,9 @@
 #include "game/slime/MaterialsController.h"
 
 #include "engine/scene/EngineError.h"
+#include "game/catalogue/GameController.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameEventsSystem.h"
-#include "game/flow/GameController.h"
 
 namespace {
 

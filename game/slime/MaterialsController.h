@@ -5,7 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/CallbackList.h"
 #include "engine/scene/Component.h"
-#include "game/slime/Slime.h"
+#include "game/catalogue/Slime.h"
 
 // Puts the selected slime's material on the slime's renderer and then tells its listeners (the mesh deformer)
 // the slime's id. A slime without a material changes nothing, and nobody is told. The user slime being edited

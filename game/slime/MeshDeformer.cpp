@@ -16,9 +16,9 @@
 #include "engine/scene/Log.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "game/catalogue/GameController.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameEventsSystem.h"
-#include "game/flow/GameController.h"
 #include "game/slime/MaterialsController.h"
 
 using engine::Float4;

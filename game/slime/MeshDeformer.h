@@ -13,9 +13,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/Component.h"
+#include "game/catalogue/Slime.h"
 #include "game/slime/FingerContact.h"
 #include "game/slime/FingerGrips.h"
-#include "game/slime/Slime.h"
 #include "game/slime/SlimeBody.h"
 
 class MaterialsController;

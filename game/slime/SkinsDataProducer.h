@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/slime/SlimeData.h"
+#include "game/catalogue/SlimeData.h"
 
 // Makes new, empty catalogue entries at run time, for slimes the user creates.
 class SkinsDataProducer {

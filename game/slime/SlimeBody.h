@@ -7,8 +7,8 @@
 
 #include "engine/math/Float4.h"
 #include "engine/math/Vector3.h"
+#include "game/catalogue/Slime.h"
 #include "game/slime/FingerGrips.h"
-#include "game/slime/Slime.h"
 
 // The slime's body as a coarse lattice of points over its rest outline in x-y, each with an offset from rest that
 // every vertex takes up by interpolation, on top of its own spring. Fingers press the lattice in and hold it; the

@@ -2,7 +2,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/render/Material.h"
-#include "game/slime/SlimeLook.h"
+#include "game/catalogue/SlimeLook.h"
 
 // Turns a look into the material that draws it and back. The shader draws the pattern, so a look's material
 // carries no texture; gloss, highlight and rim stay the designer's.

@@ -3,9 +3,9 @@
 #include "engine/scene/EngineError.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "game/catalogue/GameController.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameEventsSystem.h"
-#include "game/flow/GameController.h"
 
 namespace {
 

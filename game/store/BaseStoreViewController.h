@@ -6,9 +6,9 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/EngineError.h"
 #include "engine/ui/RecyclingScrollView.h"
+#include "game/catalogue/GameController.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameEventsSystem.h"
-#include "game/flow/GameController.h"
 #include "game/store/StoreData.h"
 
 class IStoreView;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/slime/SlimeLook.h"
+#include "game/catalogue/SlimeLook.h"
 
 struct DecodedRecipe;
 

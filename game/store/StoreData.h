@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/scene/Delegate.h"
-#include "game/slime/SlimeData.h"
+#include "game/catalogue/SlimeData.h"
 
 class IStoreView;
 class PageScrollItemView;

@@ -1,9 +1,9 @@
 #include "game/store/UserSlimeEditButton.h"
 
 #include "engine/scene/GameObject.h"
+#include "game/catalogue/GameController.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameEventsSystem.h"
-#include "game/flow/GameController.h"
 
 namespace {
 using SelectionChannel = GameEventsSystem<StoreEvent, std::string>;

@@ -9,7 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/scene/CallbackList.h"
 #include "engine/scene/Component.h"
-#include "game/slime/SlimeData.h"
+#include "game/catalogue/SlimeData.h"
 #include "game/store/SlimeRecipe.h"
 
 namespace engine {

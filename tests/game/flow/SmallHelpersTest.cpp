@@ -5,8 +5,8 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
 #include "game/flow/ActiveModel.h"
-#include "game/flow/AnimatorSwitcher.h"
 #include "game/flow/ToastMessage.h"
+#include "game/settings/AnimatorSwitcher.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

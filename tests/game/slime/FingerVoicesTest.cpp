@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/audio/GrainSource.h"
+#include "game/catalogue/GameController.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameEventsSystem.h"
-#include "game/flow/GameController.h"
 #include "game/slime/FingerVoices.h"
 #include "tests/engine/audio/AudioFixtures.h"
 #include "tests/game/slime/SlimeScene.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/catalogue/GameController.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameEventsSystem.h"
-#include "game/flow/GameController.h"
 #include "game/slime/MaterialsController.h"
 #include "tests/game/slime/SlimeScene.h"
 #include "tests/support/TestWorld.h"

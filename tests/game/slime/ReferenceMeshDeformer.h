@@ -7,7 +7,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Transform.h"
-#include "game/slime/Slime.h"
+#include "game/catalogue/Slime.h"
 
 namespace squish::testing {
 

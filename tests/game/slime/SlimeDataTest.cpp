@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/catalogue/SlimesData.h"
 #include "game/slime/SkinsDataProducer.h"
-#include "game/slime/SlimesData.h"
 
 namespace {
 

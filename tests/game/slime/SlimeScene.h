@@ -8,9 +8,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SlimeMeshBuilder.h"
 #include "engine/scene/World.h"
+#include "game/catalogue/SlimeData.h"
 #include "game/slime/MeshDeformer.h"
 #include "game/slime/MeshDeformerInput.h"
-#include "game/slime/SlimeData.h"
 
 namespace squish::testing {
 

@@ -5,9 +5,9 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "game/catalogue/GameController.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameEventsSystem.h"
-#include "game/flow/GameController.h"
 #include "game/slime/SoundSourceController.h"
 #include "tests/engine/audio/AudioFixtures.h"
 #include "tests/game/slime/SlimeScene.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/GameController.h"
+#include "game/catalogue/GameController.h"
 #include "game/store/AllSlimesStoreViewController.h"
 #include "game/store/StoreViewController.h"
 #include "tests/game/store/StoreScene.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/ui/Slider.h"
+#include "game/catalogue/GameController.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameEventsSystem.h"
-#include "game/flow/GameController.h"
 #include "game/store/KeptUserSlimes.h"
 #include "game/store/UserSlimeKeeper.h"
 #include "game/store/UserSlimeScreen.h"

@@ -8,9 +8,9 @@
 
 #include "engine/services/Clipboard.h"
 #include "engine/ui/Slider.h"
+#include "game/catalogue/GameController.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameEventsSystem.h"
-#include "game/flow/GameController.h"
 #include "game/slime/MaterialsController.h"
 #include "game/store/UserSlimeScreen.h"
 #include "tests/game/slime/SlimeScene.h"

@@ -1,4 +1,4 @@
-#include "game/flow/GameController.h"
+#include "game/catalogue/GameController.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

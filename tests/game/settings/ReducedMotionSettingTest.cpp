@@ -7,8 +7,8 @@
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameDataKeys.h"
-#include "game/flow/AnimatorSwitcher.h"
-#include "game/flow/ReducedMotionSetting.h"
+#include "game/settings/AnimatorSwitcher.h"
+#include "game/settings/ReducedMotionSetting.h"
 #include "tests/support/ScopedPreferences.h"
 #include "tests/support/TestWorld.h"
 

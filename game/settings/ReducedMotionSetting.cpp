@@ -1,10 +1,10 @@
-#include "game/flow/ReducedMotionSetting.h"
+#include "game/settings/ReducedMotionSetting.h"
 
 #include "engine/ui/Animator.h"
 #include "engine/ui/ParticleSystem.h"
 #include "game/core/GameDataKeys.h"
 #include "game/core/GameDataRepository.h"
-#include "game/flow/AnimatorSwitcher.h"
+#include "game/settings/AnimatorSwitcher.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/DataAsset.h"
+#include "game/catalogue/Slime.h"
+#include "game/catalogue/SlimeLook.h"
 #include "game/core/LocalizationParams.h"
-#include "game/slime/Slime.h"
-#include "game/slime/SlimeLook.h"
 
 // A slime's unique identifier: the key of every lookup and the payload of a selection.
 struct IdData {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/storage/DataAsset.h"
-#include "game/slime/SlimeData.h"
+#include "game/catalogue/SlimeData.h"
 
 // The slime catalogue: its order is the order both pickers show. It only grows, by user-made slimes.
 class SlimesData : public engine::DataAsset {

@@ -1,4 +1,4 @@
-#include "game/flow/SoundManager.h"
+#include "game/settings/SoundManager.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/GrainSource.h"

@@ -1,4 +1,4 @@
-#include "game/flow/AnimatorSwitcher.h"
+#include "game/settings/AnimatorSwitcher.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Log.h"

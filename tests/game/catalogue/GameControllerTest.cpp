@@ -4,8 +4,8 @@
 
 #include "engine/services/Application.h"
 #include "engine/storage/AssetsFolder.h"
+#include "game/catalogue/GameController.h"
 #include "game/core/LocalizationManager.h"
-#include "game/flow/GameController.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/TestWorld.h"
 

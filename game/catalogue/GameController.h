@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "game/slime/SlimesData.h"
+#include "game/catalogue/SlimesData.h"
 
 // The scene's long-lived owner of the slime catalogue: every part of the toy asks it for slimes by id. The
 // first controller registers itself and survives scene loads; a later one removes its own object.

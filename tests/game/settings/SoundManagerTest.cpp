@@ -7,7 +7,7 @@
 #include "engine/ui/Animator.h"
 #include "game/core/GameDataKeys.h"
 #include "game/core/GameDataRepository.h"
-#include "game/flow/SoundManager.h"
+#include "game/settings/SoundManager.h"
 #include "tests/support/ScopedPreferences.h"
 #include "tests/support/TestWorld.h"
 

@@ -1,4 +1,4 @@
-#include "game/flow/VibrationSetting.h"
+#include "game/settings/VibrationSetting.h"
 
 #include "engine/scene/World.h"
 #include "engine/services/Haptics.h"
@@ -7,7 +7,7 @@
 #include "game/core/GameDataRepository.h"
 #include "game/core/GameEventsSystem.h"
 #include "game/core/SettingsParameter.h"
-#include "game/flow/ReducedMotionSetting.h"
+#include "game/settings/ReducedMotionSetting.h"
 
 namespace {
 
