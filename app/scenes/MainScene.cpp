@@ -105,22 +105,27 @@ ProgressSystem& BuildProgress(SceneContext& scene, const MainScreen& main, Sound
     return progress;
 }
 
-// Over everything else, touches passing through to the slime: the words in the middle, the pattern under them.
-void BuildLevelCelebration(SceneContext& scene, ProgressSystem& progress, const SlimeStage& stage,
-                           const ReducedMotionSetting& motion) {
+// Over everything else, touches passing through to the slime: a veil over the whole screen and the words on a
+// banner over the controls, which the screen fit sets beside the slime in landscape. The banner is returned for it.
+engine::RectTransform& BuildLevelCelebration(SceneContext& scene, ProgressSystem& progress, const SlimeStage& stage,
+                                             const ReducedMotionSetting& motion) {
     UiKit& ui = scene.ui;
     engine::Image& overlay = ui.Panel("LevelCelebration", scene.canvas, Placement::Fill(), {0, 0, 0, 0}, "");
     overlay.raycastTarget = false;
     auto& celebration = overlay.GetGameObject().AddComponent<LevelCelebration>();
     celebration.overlay = &overlay;
-    celebration.title = &ui.Label("LevelCelebration title", overlay.GetTransform(),
-                                  Placement::At({0.5f, 0.5f}, {0, 60}, {1000, 220}), "", 150, ui.Colors().lightText);
-    celebration.subtitle =
-        &ui.Label("LevelCelebration pattern", overlay.GetTransform(),
-                  Placement::At({0.5f, 0.5f}, {0, -110}, {1000, 100}), "", 64, ui.Colors().lightText);
+    engine::Image& banner = ui.Shape("LevelCelebration banner", overlay.GetTransform(),
+                                     Placement::At({0.5f, 0}, {0, 390}, {1000, 420}), {0, 0, 0, 0}, 60);
+    banner.raycastTarget = false;
+    celebration.banner = &banner;
+    celebration.title = &ui.Label("LevelCelebration title", banner.GetTransform(),
+                                  Placement::At({0.5f, 0.5f}, {0, 60}, {960, 220}), "", 150, ui.Colors().lightText);
+    celebration.subtitle = &ui.Label("LevelCelebration pattern", banner.GetTransform(),
+                                     Placement::At({0.5f, 0.5f}, {0, -110}, {960, 100}), "", 64, ui.Colors().lightText);
     celebration.slime = stage.deformer;
     celebration.motion = &motion;
     progress.View->GetComponent<ProgressView>()->levelCelebration = &celebration;
+    return ui.RectOf(banner.GetGameObject());
 }
 
 // On the canvas under the popups, so the consent popup hides it until it is answered.
@@ -160,7 +165,8 @@ ToastMessage& BuildToast(SceneContext& scene, PopupController& popups, const Mai
 
 void BuildScreenFit(SceneContext& scene, engine::Canvas& canvas, const SlimeStage& stage, const MainScreen& main,
                     StoreScrollView* carousel, const SettingsScreen& settings,
-                    std::initializer_list<const PopupPanel*> centred, const PopupPanel& beside) {
+                    std::initializer_list<const PopupPanel*> centred, const PopupPanel& beside,
+                    engine::RectTransform& celebrationBanner) {
     auto& fit = scene.world.CreateGameObject("ScreenFit").AddComponent<ScreenFit>();
     fit.canvas = &canvas;
     fit.camera = stage.camera;
@@ -178,6 +184,7 @@ void BuildScreenFit(SceneContext& scene, engine::Canvas& canvas, const SlimeStag
     for (const PopupPanel* panel : centred)
         fit.cards.push_back({.rect = &scene.ui.RectOf(panel->card->GetGameObject())});
     fit.cards.push_back({.rect = &scene.ui.RectOf(beside.card->GetGameObject()), .besideTheSlime = true});
+    fit.cards.push_back({.rect = &celebrationBanner, .besideTheSlime = true});
 }
 
 // Last on the canvas, so the ring is drawn over every popup: four thin bars around the focused control.
@@ -290,14 +297,14 @@ void MainScene::Build(engine::World& world) {
     stage.input->squishableThrough.push_back(pickers.userSlime.data.popup->GetComponent<engine::Image>());
     const PopupPanel policy = PolicyScreen::Build(scene);
     const PopupPanel rate = RateScreen::Build(scene);
+    engine::RectTransform& celebrationBanner = BuildLevelCelebration(scene, progress, stage, motion);
     BuildScreenFit(scene, canvas, stage, main, pickers.carousel, settings, {&pickers.showcase, &policy, &rate},
-                   pickers.userSlime);
+                   pickers.userSlime, celebrationBanner);
 
     auto& popups = world.CreateGameObject("PopupController").AddComponent<PopupController>();
     popups.popupsData = {settings.panel.data, pickers.showcase.data, policy.data, main.panel.data,
                          rate.data,           pickers.userSlime.data};
     popups.rootPopupData = main.panel.data;
-    BuildLevelCelebration(scene, progress, stage, motion);
     BuildKeyboardFocus(scene, canvas, popups, *pickers.carousel);
 
     flow.popupController = &popups;

@@ -18,17 +18,21 @@ namespace {
 
 constexpr float FadeIn = 0.25f;
 constexpr float FadeOut = 0.6f;
-// The top of the slime rises by about this share of its height before it wobbles back.
-constexpr float BounceStretch = 0.12f;
-// Dark enough under white words, whatever the slime's colour.
-constexpr float Shade = 0.7f;
-constexpr float Cover = 0.88f;
+// The slime's top and bottom swing out by about this share of its half-height before it wobbles back.
+constexpr float BounceStretch = 0.18f;
+// The veil tints the whole screen yet leaves the slime in view; the banner is dark enough under white words
+// (a contrast of 4.5:1 and more) whatever the slime's colour.
+constexpr float VeilShade = 0.7f;
+constexpr float VeilCover = 0.55f;
+constexpr float BannerShade = 0.45f;
+constexpr float BannerCover = 0.95f;
 
 engine::Color SlimeColour() {
     const SlimeDataRef slime = GameController::GetSlimeDataWithId(GameController::SelectedSlimeId());
-    const engine::Color base = slime->slime.material ? slime->slime.material->baseColor : engine::Color::White();
-    return {base.r * Shade, base.g * Shade, base.b * Shade, 1.0f};
+    return slime->slime.material ? slime->slime.material->baseColor : engine::Color::White();
 }
+
+engine::Color Shaded(engine::Color base, float shade) { return {base.r * shade, base.g * shade, base.b * shade, 1.0f}; }
 
 std::string Localized(const std::string& key, std::initializer_list<std::pair<std::string_view, std::string>> values) {
     const LocalizationManager* localization = LocalizationManager::Instance();
@@ -44,7 +48,9 @@ void LevelCelebration::Awake() {
 void LevelCelebration::Celebrate(int level) {
     showing = true;
     elapsed = 0.0f;
-    colour = SlimeColour();
+    const engine::Color base = SlimeColour();
+    veil = Shaded(base, VeilShade);
+    deep = Shaded(base, BannerShade);
     if (title) title->SetText(Localized(levelKey, {{"level", std::to_string(level)}}));
     if (subtitle) {
         const auto pattern = PatternUnlocks::UnlockedAt(level);
@@ -68,7 +74,8 @@ void LevelCelebration::Update() {
 
 void LevelCelebration::Show(float at) {
     const float fade = std::min({1.0f, at / FadeIn, (duration - at) / FadeOut});
-    if (overlay) overlay->color = {colour.r, colour.g, colour.b, Cover * fade};
+    if (overlay) overlay->color = {veil.r, veil.g, veil.b, VeilCover * fade};
+    if (banner) banner->color = {deep.r, deep.g, deep.b, BannerCover * fade};
     for (engine::Text* text : {title, subtitle})
         if (text) text->color.a = fade;
     if (Calm()) return;

@@ -12,10 +12,10 @@ class Text;
 class MeshDeformer;
 class ReducedMotionSetting;
 
-// A new level, celebrated over the whole screen in the picked slime's colour: "Level N!", the pattern the level
-// brings ("New pattern: Hearts"), and the slime's body gives a happy bounce, wobbling back to rest as after a
-// squish. With reduced motion it is the calm version: the same words fading in and out, nothing bouncing. Touches
-// pass through it to the slime.
+// A new level, celebrated over the whole screen in the picked slime's colour: a veil light enough that the slime's
+// body is seen giving a happy bounce, wobbling back to rest as after a squish, and a banner in a deeper shade of it
+// saying "Level N!" and naming the pattern the level brings ("New pattern: Hearts"). With reduced motion it is the
+// calm version: the same words fading in and out, nothing bouncing. Touches pass through it to the slime.
 class LevelCelebration : public engine::Component {
 public:
     static constexpr float duration = 2.6f;
@@ -23,6 +23,8 @@ public:
     static constexpr const char* patternKey = "UI_NewPattern";
 
     engine::Image* overlay = nullptr;
+    // Inside the overlay, under the words; may be empty.
+    engine::Image* banner = nullptr;
     engine::Text* title = nullptr;
     engine::Text* subtitle = nullptr;
     // Bounces; may be empty.
@@ -44,5 +46,6 @@ private:
 
     bool showing = false;
     float elapsed = 0.0f;
-    engine::Color colour;
+    engine::Color veil;
+    engine::Color deep;
 };

@@ -69,7 +69,7 @@ void SlimeBody::Bounce(float stretch, const Slime& slime) {
     const float speed = stretch * std::sqrt(slime.bodyStiffness);
     for (std::size_t i = 0; i < Points; ++i) {
         const Vector3 from = RestPoint(i) - centre;
-        velocities[i] += Vector3{-0.5f * from.x, from.y + halfExtent.y, 0.0f} * speed;
+        velocities[i] += Vector3{-0.5f * from.x, from.y, 0.0f} * speed;
     }
     settled = false;
 }

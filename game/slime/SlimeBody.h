@@ -34,8 +34,9 @@ public:
               float pressRadius);
     // Every point exactly at rest and still.
     void Rest();
-    // A happy hop: the body stretches up from its bottom edge, its top by about that share of its height, its sides
-    // drawing in, and wobbles back to rest as after a release. The next step takes it up.
+    // A happy hop: the body stretches tall, its top and bottom out from its middle by about that share of its
+    // half-height, its sides drawing in by half as much, and wobbles back to rest as after a release. Stretching from
+    // the middle keeps the hop within the room the layout leaves around the slime. The next step takes it up.
     void Bounce(float stretch, const Slime& slime);
     // Whether the last step left every point nearer rest than RestDistance, slower than RestSpeed, with no goal.
     bool IsSettled() const { return settled; }

@@ -15,6 +15,7 @@
 #include "game/flow/FlowController.h"
 #include "game/flow/Popup.h"
 #include "game/flow/PopupController.h"
+#include "game/progress/LevelCelebration.h"
 #include "game/slime/MeshDeformer.h"
 #include "tests/app/launch/AssembledMainScene.h"
 #include "tests/support/LogCapture.h"
@@ -97,6 +98,7 @@ struct Size {
 // Phone shapes from 9:16 to 9:21 and landscape windows, down to the smallest supported sizes.
 constexpr Size WindowSizes[] = {{1080, 1920}, {540, 960},  {360, 640},   {1080, 2340}, {1080, 2520}, {360, 840},
                                 {432, 960},   {1280, 720}, {1920, 1080}, {800, 600},   {640, 360},   {2560, 1080}};
+constexpr Size Tablet{1536, 2048};
 
 // The assembled main scene at every window size: on every popup, nothing overlaps, nothing leaves the window and
 // no text is under 12 pixels.
@@ -222,6 +224,37 @@ TEST(MainSceneLayout, TheEditorLeavesTheSlimeInViewAndSquishableWhileASliderMove
         }
         EXPECT_NE(slider->Value(), before) << "the slider moved";
         EXPECT_GT(squished, 0.0f) << "and the slime was squished meanwhile";
+    }
+}
+
+// A level celebrated at every window size and on a tablet: its words readable, apart and in the window, on a banner
+// that leaves at least 60 % of the bouncing slime in view.
+TEST(MainSceneLayout, TheCelebrationReadsAndLeavesTheSlimeInView) {
+    std::vector<Size> sizes(std::begin(WindowSizes), std::end(WindowSizes));
+    sizes.push_back(Tablet);
+    for (const Size size : sizes) {
+        SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
+        squish::testing::LogCapture log;
+        squish::testing::AssembledMainScene scene;
+        ASSERT_EQ(scene.Start(size.width, size.height), "");
+        engine::World& world = scene.World();
+        const auto frames = [&world](int count) {
+            for (int i = 0; i < count; ++i) world.RunFrame(1.0f / 60.0f);
+        };
+        frames(5);
+        world.FindObjectOfType<FlowController>()->OnAcceptedPolicy();
+        auto& celebration = *world.FindObjectOfType<LevelCelebration>();
+        celebration.Celebrate(2);
+        frames(30);
+        ASSERT_TRUE(celebration.IsShowing());
+        ExpectReadableAndApart(celebration.overlay->GetGameObject(), static_cast<float>(size.width),
+                               static_cast<float>(size.height));
+        const engine::Rect banner = celebration.banner->GetRectTransform()->ScreenRect();
+        for (const engine::Text* words : {celebration.title, celebration.subtitle}) {
+            const engine::Rect rect = words->GetRectTransform()->ScreenRect();
+            EXPECT_TRUE(banner.Contains(rect.Min()) && banner.Contains(rect.Max())) << words->GetText();
+        }
+        EXPECT_GE(ViewOfTheSlime(SlimeOnScreen(world), banner, size).visible, 0.6f);
     }
 }
 
