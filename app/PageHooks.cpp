@@ -5,9 +5,7 @@
 
 #include "app/PageHookExports.h"
 #include "app/scenes/MainScene.h"
-#ifdef __EMSCRIPTEN__
-#include "engine/backend/web/BrowserFrames.h"
-#endif
+#include "engine/backend/Backend.h"
 #include "engine/portable/NumberText.h"
 
 namespace squish {
@@ -70,13 +68,6 @@ std::string PointText(const std::optional<engine::Vector2>& point) {
     return "{\"x\":" + engine::ShortestText(point->x) + ",\"y\":" + engine::ShortestText(point->y) + "}";
 }
 
-// A resting page takes no frames: the game's time is brought up to the clock's before it is read.
-void CatchUpWithTheClock() {
-#ifdef __EMSCRIPTEN__
-    engine::BrowserFrames::CatchUp();
-#endif
-}
-
 }  // namespace
 
 // Nothing in the program calls these, the page does: kept, and exported by the web build. They live beside
@@ -91,7 +82,8 @@ SQUISH_PAGE_HOOK int squish_hooks_ready() {
 }
 
 SQUISH_PAGE_HOOK const char* squish_hooks_state() {
-    CatchUpWithTheClock();
+    // A resting page takes no frames: the game's time is brought up to the clock's before it is read.
+    engine::Backend::CatchUpWithTheClock();
     static std::string buffer;
     const PageHooks* hooks = PageHooks::Installed();
     return Keep(buffer, hooks ? hooks->State() : "null");
@@ -116,7 +108,7 @@ SQUISH_PAGE_HOOK const char* squish_hooks_slider_point(const char* name, float v
 }
 
 SQUISH_PAGE_HOOK double squish_hooks_time() {
-    CatchUpWithTheClock();
+    engine::Backend::CatchUpWithTheClock();
     const PageHooks* hooks = PageHooks::Installed();
     return hooks ? hooks->Time() : 0.0;
 }

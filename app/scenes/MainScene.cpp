@@ -13,6 +13,7 @@
 #include "app/scenes/ToastPlacement.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/GrainSource.h"
+#include "engine/backend/Backend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -80,7 +81,11 @@ ProgressSystemConfig ToConfig(const ProgressFile& file) {
     std::vector<engine::Keyframe> keys;
     for (const KeyframeFile& key : file.progressSpeed)
         keys.push_back({key.time, key.value, key.inTangent, key.outTangent});
-    return {file.maxLevel, file.maxTime, engine::AnimationCurve(std::move(keys))};
+    ProgressSystemConfig config{file.maxLevel, file.maxTime, engine::AnimationCurve(std::move(keys))};
+    // Where the program may be ended without a word, and a save is one small write to the browser's storage,
+    // at most a second of squishing is lost.
+    if (engine::Backend::MayEndUnannounced()) config.saveInterval = 1.0f;
+    return config;
 }
 
 ProgressSystem& BuildProgress(SceneContext& scene, const MainScreen& main, SoundManager& sounds,

@@ -118,6 +118,11 @@ void Backend::Finish() { glFinish(); }
 
 bool Backend::Headless() const { return parts->window.Headless(); }
 
+bool Backend::MayEndUnannounced() { return false; }
+
+// A window's loop passes the time it waited as the wait ends.
+void Backend::CatchUpWithTheClock() {}
+
 void Backend::RenderScene(World& frameWorld) { parts->gl.RenderScene(frameWorld); }
 
 void Backend::RenderImmediate(World& frameWorld) { parts->gl.RenderImmediate(frameWorld); }

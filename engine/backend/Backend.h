@@ -45,6 +45,14 @@ public:
 
     bool Headless() const;
 
+    // Whether the platform may end the program with no event it hears in time to save: a browser closes a page
+    // so (a phone's task switcher, a tab killed in the background), while a desktop window is closed through
+    // the program.
+    static bool MayEndUnannounced();
+    // Brings the world's time up to the clock's where the platform passes time without frames (a resting page),
+    // so that what reads the game between frames reads it as it is; nothing to do where frames or waits pass it.
+    static void CatchUpWithTheClock();
+
     void RenderScene(World& world) override;
     void RenderImmediate(World& world) override;
     void EndFrame(World& world) override;

@@ -77,7 +77,7 @@ void ProgressSystem::OnAction(float spendTimeInMilliseconds) {
     if (evaluation.level != currentLevel) OnLevelChanged(evaluation.level);
     // Right after a change the hold has begun, so the bar keeps its old fill until it ends.
     if (!isAnimatingProgressBar && progressView) progressView->SetProgress(evaluation.progress);
-    if (unsavedTime >= SaveInterval) SaveUnsavedTime();
+    if (unsavedTime >= config.saveInterval) SaveUnsavedTime();
 }
 
 ProgressSystem::Evaluation ProgressSystem::Evaluate() const {

@@ -12,18 +12,10 @@ class ProgressView;
 // Accumulates squishing time, maps it through the configured curve to a level and the fraction of the next
 // one, shows both, and on every change of level raises ProgressSystemValues.CurrentLevel, plays the view's
 // effect, holds the bar for a moment and saves level and time. Late levels take minutes, so the time is also
-// saved after every SaveInterval seconds of squishing, when the program goes to the background and when the
+// saved after every config.saveInterval seconds of squishing, when the program goes to the background and when the
 // run ends (the component going away with its scene).
 class ProgressSystem : public engine::Component, public IProgressSystem<ProgressView> {
 public:
-#ifdef __EMSCRIPTEN__
-    // A page may be closed with no event the program hears in time to save, and a save there is one small write
-    // to the browser's storage: at most a second of squishing is lost.
-    static constexpr float SaveInterval = 1.0f;
-#else
-    static constexpr float SaveInterval = 5.0f;
-#endif
-
     ProgressSystemConfig config;
     // The object that carries the IProgressView.
     engine::GameObject* View = nullptr;

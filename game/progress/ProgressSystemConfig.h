@@ -9,4 +9,7 @@ struct ProgressSystemConfig {
     // Seconds of squishing at which the curve is evaluated at 1; expected to be positive.
     int maxTime = 0;
     engine::AnimationCurve progressSpeed;
+    // Seconds of squishing between saves of the time, besides those at a new level, in the background and at
+    // the run's end: what a program ended with no warning loses at most.
+    float saveInterval = 5.0f;
 };

@@ -101,6 +101,10 @@ void Backend::Finish() { glFinish(); }
 
 bool Backend::Headless() const { return false; }
 
+bool Backend::MayEndUnannounced() { return true; }
+
+void Backend::CatchUpWithTheClock() { BrowserFrames::CatchUp(); }
+
 // While the context is lost the frames go on unseen: the game keeps its time, and nothing is drawn.
 void Backend::RenderScene(World& frameWorld) {
     if (parts->Drawing()) parts->gl->RenderScene(frameWorld);

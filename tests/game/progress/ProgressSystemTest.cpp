@@ -174,9 +174,10 @@ TEST(ProgressSystem, StoredTimeOutOfReachIsRepairedOnceAndSquishingCountsAgain) 
     }
 }
 
-// One level over a long time, from level 1 at the start: no change of level saves anything meanwhile.
+// One level over a long time, from level 1 at the start: no change of level saves anything meanwhile. Saved
+// more often than by default, as a page is.
 ProgressSystemConfig SlowConfig() {
-    return {.maxLevel = 1, .maxTime = 1000, .progressSpeed = AnimationCurve::Linear(0, 1, 1, 2)};
+    return {.maxLevel = 1, .maxTime = 1000, .progressSpeed = AnimationCurve::Linear(0, 1, 1, 2), .saveInterval = 2.0f};
 }
 
 TEST(ProgressSystem, SquishingTimeIsSavedEveryFewSecondsInTheBackgroundAndWhenTheRunEnds) {
@@ -184,12 +185,13 @@ TEST(ProgressSystem, SquishingTimeIsSavedEveryFewSecondsInTheBackgroundAndWhenTh
     scene.Start(SlowConfig(), 1, 10.0f);
     const auto stored = [] { return ProgressData::GetFloat(ProgressSystemValues::CurrentProgress); };
     // A quarter of the interval is exact in binary, so the sums below are too.
-    const float step = ProgressSystem::SaveInterval / 4.0f;
+    const float interval = scene.system->config.saveInterval;
+    const float step = interval / 4.0f;
     for (int i = 0; i < 3; ++i) scene.system->OnAction(step);
     EXPECT_EQ(stored(), 10.0f) << "not every frame";
     scene.system->OnAction(step);
-    const float saved = 10.0f + ProgressSystem::SaveInterval;
-    EXPECT_EQ(stored(), saved) << "after " << ProgressSystem::SaveInterval << " s of squishing";
+    const float saved = 10.0f + interval;
+    EXPECT_EQ(stored(), saved) << "after " << interval << " s of squishing";
 
     scene.system->OnAction(step);
     auto& application = scene.test.World().Get<engine::Application>();
