@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/FontAtlas.h"
 #include "engine/backend/Utf8.h"
+#include "engine/backend/sdl/FontAtlas.h"
 #include "tests/engine/backend/BackendFixture.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/TemporaryFolder.h"

@@ -1,4 +1,4 @@
-#include "engine/backend/EventPump.h"
+#include "engine/backend/sdl/EventPump.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

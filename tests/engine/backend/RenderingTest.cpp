@@ -7,10 +7,10 @@
 #include <iostream>
 #include <set>
 
-#include "engine/backend/FontAtlas.h"
 #include "engine/backend/MaterialIcons.h"
 #include "engine/backend/SceneRenderer.h"
 #include "engine/backend/TextureCache.h"
+#include "engine/backend/sdl/FontAtlas.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"

@@ -1,4 +1,4 @@
-#include "engine/backend/GlWindow.h"
+#include "engine/backend/sdl/GlWindow.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

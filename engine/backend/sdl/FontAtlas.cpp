@@ -1,4 +1,4 @@
-#include "engine/backend/FontAtlas.h"
+#include "engine/backend/sdl/FontAtlas.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

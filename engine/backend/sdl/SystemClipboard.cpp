@@ -1,4 +1,4 @@
-#include "engine/backend/SystemClipboard.h"
+#include "engine/backend/sdl/SystemClipboard.h"
 
 #include <SDL.h>
 
