@@ -20,7 +20,7 @@ declare -A groups=(
   # X screen for the native drawn frame the page's frame time is set against; brotli and gzip write the page's
   # compressed siblings.
   [web]="emscripten nodejs npm chromium cmake ninja-build g++ libfreetype-dev zlib1g-dev nlohmann-json3-dev
-         fonts-dejavu-core xvfb xauth brotli gzip"
+         fonts-dejavu-core xvfb xauth brotli gzip firefox-esr"
   [clip]="ffmpeg"
 )
 

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-// The sound output, fed by the world's mixer on SDL's audio thread (in the web build, a Web Audio node's
-// callback on the main thread; see web/AudioDevice.cpp). It asks for float samples in stereo at
+// The sound output, fed by the world's mixer on SDL's audio thread (in the web build, on the main thread,
+// ahead of the browser's audio thread; see web/AudioDevice.cpp). It asks for float samples in stereo at
 // the device's own rate, tells the mixer the format it got, and only then starts pulling. Where no device can
 // be opened (no sound card, a driver that fails) it logs a warning and the run goes on silent; SDL's dummy
 // driver (SDL_AUDIODRIVER=dummy) opens and pulls like a real one.

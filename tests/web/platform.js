@@ -147,8 +147,8 @@ async function resting(page) {
 }
 
 // A toy left alone draws nothing, as the desktop's window doesn't: it asks for no browser frames, the game's time
-// goes on, and its silent sound is suspended. A resize or a touch wakes it at once, the sound with it, and once
-// let go and settled it rests again.
+// goes on, and its silent sound is suspended. A resize or a touch wakes it at once, the sound with it (the squish
+// heard while the finger is still down), and once let go and settled it rests again.
 async function aPageLeftAloneRests(page) {
   const problems = [];
   const session = await page.createCDPSession();
@@ -199,6 +199,14 @@ async function aPageLeftAloneRests(page) {
     await page.waitForFunction(() => Module.audioContext.state === 'running', Wait);
   } catch (error) {
     problems.push(`after a touch the sound is ${await sound()}, not running`);
+  }
+  // The squish that woke it is heard as the sound starts, while the finger is still down.
+  const heard = await page.evaluate(() => Module.audioStats.heard);
+  await touch(session, 'touchMove', [{ x: slime.x + 20, y: slime.y, id: 3 }]);
+  try {
+    await page.waitForFunction((before) => Module.audioStats.heard > before, Wait, heard);
+  } catch (error) {
+    problems.push(`the squish that woke the page is not heard: ${JSON.stringify(await page.evaluate(() => Module.audioStats))}`);
   }
   await touch(session, 'touchEnd', []);
   try {

@@ -12,9 +12,9 @@ void squish_audio_close(int id);
 namespace engine {
 namespace {
 
-// About 43 ms at 48 kHz. The pull runs on the main thread between the browser's frames, so the buffer must
-// outlast a slow frame; Web Audio takes powers of two from 256 to 16384.
-constexpr int BufferFrames = 2048;
+// About 21 ms at 48 kHz: a chunk the page queues ahead of the audio thread (web/audio.lib.js), which renders
+// 128 frames at a time. The queue, not the chunk, is what outlasts a slow frame.
+constexpr int BufferFrames = 1024;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ AudioDevice::AudioDevice(AudioMixer& mixer) : mixer(mixer) {
     device = static_cast<std::uint32_t>(id);
     sampleRate = squish_audio_sample_rate(id);
     channels = 2;
-    // Nothing pulls before the browser's next audio callback, which comes after this returns.
+    // Nothing pulls before the worklet's module has loaded, which the browser reports after this returns.
     mixer.SetOutputFormat(sampleRate, channels);
 }
 
