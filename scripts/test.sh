@@ -2,7 +2,8 @@
 # Sets up, checks the formatting and the includes the build can't see, builds and runs every test in stages:
 # the warnings-as-errors build and what it installs, then the suite again under AddressSanitizer with
 # UndefinedBehaviorSanitizer and under ThreadSanitizer, the fuzzers for a fixed number of inputs
-# (scripts/fuzz.sh), and the web build: its unit suites under node and its page in headless Chromium. Every stage runs even when an earlier one failed, so one red stage never hides the
+# (scripts/fuzz.sh), and the web build: its unit suites under node, its page in headless Chromium and a few
+# end-to-end runs in Firefox. Every stage runs even when an earlier one failed, so one red stage never hides the
 # others; the summary at the end has one line per stage and the script exits non-zero if any stage failed.
 #
 # Adding a stage is one line at the bottom: `stage NAME COMMAND [ARGS...]`. The command runs with
@@ -114,15 +115,28 @@ ci_suite() {
 # (the ci stage's, or this stage's own when there are none) in the page (the web-unit stage's build) as real
 # touches and keys, comparing each run's state with the native one, and checks that a reload and a browser
 # restart keep what was saved. Prints the budgets.
+# The runs the browser stages replay: the ci stage's, or exported here when there are none.
+e2e_cases() {
+  [[ -d "$run_cases" ]] || SQUISH_RUN_EXPORT=$run_cases ctest --preset ci -L e2e -j "$jobs" --output-on-failure >&2
+  echo "$run_cases"
+}
+
 web_e2e() {
   scripts/web.sh --build
-  local cases=$run_cases
-  if [[ ! -d "$cases" ]]; then
-    SQUISH_RUN_EXPORT=$cases ctest --preset ci -L e2e -j "$jobs" --output-on-failure
-  fi
+  local cases
+  cases=$(e2e_cases)
   node --test tests/web/
   node tests/web/e2e.js --site build/web --cases "$cases" --squish build/ci/app/squish --assets assets \
     --counts "$STAGE_COUNTS"
+}
+
+# A second browser (tests/web/firefox.js): Debian's Firefox ESR replays a few of the same runs, on a virtual X
+# screen, where it draws WebGL (headless, it has none here).
+web_firefox() {
+  scripts/web.sh --build
+  local cases
+  cases=$(e2e_cases)
+  xvfb-run -a node tests/web/firefox.js --site build/web --cases "$cases" --counts "$STAGE_COUNTS"
 }
 
 mkdir -p "$log_dir"
@@ -142,6 +156,7 @@ stage fuzz scripts/fuzz.sh
 stage web-unit web_unit
 stage web-page web_page
 stage web-e2e web_e2e
+stage firefox web_firefox
 
 echo
 echo "test.sh summary (jobs: $jobs)"
