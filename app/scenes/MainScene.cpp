@@ -186,6 +186,7 @@ void BuildScreenFit(SceneContext& scene, engine::Canvas& canvas, const SlimeStag
                          .landscapeParts = settings.landscapeParts});
     fit.carousel = carousel;
     fit.carouselCell = PickerScreens::CarouselCell;
+    fit.carouselPickScale = PickerScreens::CarouselPickScale;
     for (const PopupPanel* panel : centred)
         fit.cards.push_back({.rect = &scene.ui.RectOf(panel->card->GetGameObject())});
     fit.cards.push_back({.rect = &scene.ui.RectOf(beside.card->GetGameObject()), .besideTheSlime = true});

@@ -81,7 +81,7 @@ const CellLayout CarouselCellLayout{.plateAlpha = 0.55f,
                                     .titleAlignment = engine::TextAlignment::Center,
                                     .titleVerticalAlignment = engine::TextVerticalAlignment::Top,
                                     .extent = {},
-                                    .scaleOnSelected = 1.12f,
+                                    .scaleOnSelected = PickerScreens::CarouselPickScale,
                                     .scaleOnNotSelected = 1.0f,
                                     .reversed = false};
 

@@ -16,6 +16,8 @@ namespace squish {
 struct PickerScreens {
     // Carousel cells are this many canvas units square; the screen fit spaces them over the carousel's width.
     static constexpr float CarouselCell = 232.0f;
+    // The pick's cell is raised to this scale.
+    static constexpr float CarouselPickScale = 1.12f;
 
     PopupPanel showcase;
     PopupPanel userSlime;

@@ -28,6 +28,8 @@ constexpr float RoomShare = 0.94f;
 constexpr float CardMargin = 30.0f;
 // No card shrinks below this: its smallest text (36 units) stays 12 pixels tall on a 640 x 360 window.
 constexpr float SmallestCardScale = 0.68f;
+// Room kept between the raised pick and its neighbours in the carousel, in canvas units.
+constexpr float CarouselGap = 8.0f;
 
 }  // namespace
 
@@ -127,13 +129,17 @@ void ScreenFit::FitCards(engine::Vector2 canvasSize) const {
 }
 
 // As many cells a side as make the outermost straddle the carousel's ends, so half of one peeks at each side and
-// shows that it scrolls, and a wide screen shows more slimes rather than wider gaps. A cell lies `place` of its
+// shows that it scrolls, and a wide screen shows more slimes rather than wider gaps, though never so many that the
+// raised pick overlaps its neighbours. A cell lies `place` of its
 // extent along (cell plus `size.x`), which is the carousel's width here.
 void ScreenFit::FitCarousel(float width) {
     carouselWidth = width;
     if (!carousel) return;
     fittedCarouselCells = carousel->Cells().size();
-    const int perSide = std::max(2, static_cast<int>(std::lround(width * 0.5f / CarouselPitch)));
+    const float clearPitch = carouselCell * (1.0f + carouselPickScale) * 0.5f + CarouselGap;
+    const int clearPerSide = static_cast<int>(width * 0.5f / clearPitch);
+    const int perSide =
+        std::max(2, std::min(static_cast<int>(std::lround(width * 0.5f / CarouselPitch)), clearPerSide));
     carousel->cellSpacing = 0.5f / static_cast<float>(perSide);
     // A drag across the whole carousel moves as many slimes as it shows, so the cells follow the finger.
     if (carousel->scrollPositionController)

@@ -53,7 +53,10 @@ public:
     StoreScrollView* carousel = nullptr;
     // A carousel cell's width in canvas units.
     float carouselCell = 200.0f;
-    // About this far apart, centre to centre, however wide the carousel.
+    // The pick's cell is raised to this scale, and its neighbours keep clear of it.
+    float carouselPickScale = 1.0f;
+    // About this far apart, centre to centre, however wide the carousel, as long as the raised pick stays clear of
+    // its neighbours.
     static constexpr float CarouselPitch = 270.0f;
 
     bool IsLandscape() const { return landscape; }

@@ -95,10 +95,10 @@ struct Size {
     int width, height;
 };
 
-// Phone shapes from 9:16 to 9:21 and landscape windows, down to the smallest supported sizes.
-constexpr Size WindowSizes[] = {{1080, 1920}, {540, 960},  {360, 640},   {1080, 2340}, {1080, 2520}, {360, 840},
-                                {432, 960},   {1280, 720}, {1920, 1080}, {800, 600},   {640, 360},   {2560, 1080}};
-constexpr Size Tablet{1536, 2048};
+// Phone shapes from 9:16 to 9:21, a 3:4 tablet and landscape windows, down to the smallest supported sizes.
+constexpr Size WindowSizes[] = {{1080, 1920}, {540, 960}, {360, 640},   {1080, 2340}, {1080, 2520},
+                                {360, 840},   {432, 960}, {1536, 2048}, {1280, 720},  {1920, 1080},
+                                {800, 600},   {640, 360}, {2560, 1080}};
 
 // The assembled main scene at every window size: on every popup, nothing overlaps, nothing leaves the window and
 // no text is under 12 pixels.
@@ -227,12 +227,10 @@ TEST(MainSceneLayout, TheEditorLeavesTheSlimeInViewAndSquishableWhileASliderMove
     }
 }
 
-// A level celebrated at every window size and on a tablet: its words readable, apart and in the window, on a banner
-// that leaves at least 60 % of the bouncing slime in view.
+// A level celebrated at every window size: its words readable, apart and in the window, on a banner that leaves at
+// least 60 % of the bouncing slime in view.
 TEST(MainSceneLayout, TheCelebrationReadsAndLeavesTheSlimeInView) {
-    std::vector<Size> sizes(std::begin(WindowSizes), std::end(WindowSizes));
-    sizes.push_back(Tablet);
-    for (const Size size : sizes) {
+    for (const Size size : WindowSizes) {
         SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
         squish::testing::LogCapture log;
         squish::testing::AssembledMainScene scene;
