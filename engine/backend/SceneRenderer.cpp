@@ -39,7 +39,8 @@ void main() {
 // and what the pattern draws (1 swirl, 2 glitter, 3 beads, 4 stripes, 5 hearts, 6 stars, 7 marble, anything else
 // plain) lies inside the body, seen through its surface: it shifts as the surface tilts over it and fades into the
 // colour with depth. Every edge of a pattern takes the screen-space derivative of its value as its antialiasing
-// width, so patterns are crisp at any size.
+// width, so patterns are crisp at any size. The silhouette, too, is smoothed here rather than by multisampling,
+// which a software rasterizer pays for on every pixel: the outermost pixel fades by how far inside the edge it lies.
 constexpr const char* FragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -149,6 +150,15 @@ float Marble(vec2 uv) {
     return 1.0 - Edge(0.18, abs(sin(t * 1.7)));
 }
 
+// How much of this pixel the body covers, from its distance in pixels to where the body ends: the outline, where it
+// is no longer thick, or the silhouette, where its surface turns edge on, over a pixel and a half. Only towards the outline: inside, a
+// dent's steep wall stands in front of the body itself, never of the ground.
+float EdgeCoverage(float facing) {
+    float toOutline = vThickness / max(fwidth(vThickness), 1e-6);
+    float toSilhouette = facing / max(fwidth(facing), 1e-6);
+    return vThickness > 0.4 ? 1.0 : clamp(min(toOutline, toSilhouette) / 1.5, 0.0, 1.0);
+}
+
 void main() {
     vec3 toEye = normalize(uCameraPosition - vWorld);
     // Neighbouring vertex normals that point apart blend to nothing somewhere between them; there the face's own
@@ -157,6 +167,7 @@ void main() {
     vec3 normal = dot(vNormal, vNormal) > 1e-12 ? vNormal : face;
     normal = dot(normal, normal) > 1e-24 ? normalize(normal) : toEye;
     // Seen from behind (the far side of a thin sheet), the surface faces the eye all the same.
+    float coverage = EdgeCoverage(abs(dot(normal, toEye)));
     if (dot(normal, toEye) < 0.0) normal = -normal;
     vec3 halfway = normalize(uLightDirection + toEye);
     // Clamped: a dot product of unit vectors can round past 1, and pow of a negative number is undefined (NaN).
@@ -219,7 +230,7 @@ void main() {
     vec3 color = mix(lit, glow, 0.35 * thin * thin * thin) + surface + uRimColor.rgb * uRimColor.a * rim * 0.6;
     // Glitter catches the light itself rather than taking the body's colour.
     color += uPatternColor * sparkle;
-    fragColor = vec4(color, base.a);
+    fragColor = vec4(color, base.a * coverage);
 }
 )";
 
@@ -285,10 +296,10 @@ void SceneRenderer::Render(World& world, int pixelWidth, int pixelHeight) {
         UseProgram();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        glDisable(GL_BLEND);
-        DrawMeshes(world, false);
+        // Blended even when opaque: a body's outermost pixels cover only part of what lies behind them.
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        DrawMeshes(world, false);
         glDepthMask(GL_FALSE);
         DrawMeshes(world, true);
         glDepthMask(GL_TRUE);

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/backend/SoftwareRenderer.h"
 #include "engine/scene/EngineError.h"
 #include "engine/scene/Log.h"
 #include "engine/storage/ImageFile.h"
@@ -20,7 +19,7 @@ constexpr float DesktopHeightShare = 0.92f;
 
 std::string SdlError() { return SDL_GetError(); }
 
-void SetContextAttributes(bool gles, int samples) {
+void SetContextAttributes(bool gles) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -30,8 +29,7 @@ void SetContextAttributes(bool gles, int samples) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 }
 
 // The logical size scaled down, keeping its shape, to fit the desktop it opens on.
@@ -128,28 +126,22 @@ GlWindow::~GlWindow() { DestroyWindow(); }
 void GlWindow::Open(const BackendSettings& settings) {
     int width = settings.width, height = settings.height;
     if (!headless) FitToDesktop(width, height);
-    // Smooth edges where a GPU draws them. A software rasterizer pays for every sample on the CPU (four cost two
-    // to three times a frame), so there the window is made again without them. Headless runs never ask, so
-    // their pictures are the same on every machine.
-    MakeContext(settings, width, height, headless ? 0 : 4);
-    if (Samples() > 0 && IsSoftwareRenderer(Renderer())) {
-        Log::Info("OpenGL draws in software here (" + Renderer() + "): no multisampling.");
-        DestroyWindow();
-        MakeContext(settings, width, height, 0);
-    }
+    MakeContext(settings, width, height);
     if (!headless) limiter.emplace(FrameLimiter::SteadyTimer(), swapIntervalAccepted, RefreshRateOf(window));
 }
 
-void GlWindow::MakeContext(const BackendSettings& settings, int width, int height, int samples) {
-    if (TryContext(settings, width, height, false, samples)) return;
-    if (samples > 0 && TryContext(settings, width, height, false, 0)) return;
-    if (TryContext(settings, width, height, true, 0)) return;
+// One window and one context, never multisampled: the renderer smooths the slime's edges itself, which costs a
+// software rasterizer far less than samples would, and a window made again to drop them would double the wait for
+// the first frame.
+void GlWindow::MakeContext(const BackendSettings& settings, int width, int height) {
+    if (TryContext(settings, width, height, false)) return;
+    if (TryContext(settings, width, height, true)) return;
     throw EngineError("No OpenGL 3.3 core or OpenGL ES 3.0 context can be made (" + SdlError() + ").");
 }
 
-bool GlWindow::TryContext(const BackendSettings& settings, int width, int height, bool gles, int samples) {
-    SetContextAttributes(gles, samples);
-    // Hidden until its context is settled, so a window made again without samples never flashes up twice.
+bool GlWindow::TryContext(const BackendSettings& settings, int width, int height, bool gles) {
+    SetContextAttributes(gles);
+    // Hidden until its context is settled, so a window made again for OpenGL ES never flashes up twice.
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     window =
         SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);

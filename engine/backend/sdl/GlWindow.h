@@ -44,8 +44,8 @@ public:
 
 private:
     void Open(const BackendSettings& settings);
-    void MakeContext(const BackendSettings& settings, int width, int height, int samples);
-    bool TryContext(const BackendSettings& settings, int width, int height, bool gles, int samples);
+    void MakeContext(const BackendSettings& settings, int width, int height);
+    bool TryContext(const BackendSettings& settings, int width, int height, bool gles);
     void DestroyWindow();
 
     SDL_Window* window = nullptr;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -34,9 +35,9 @@ TEST(GlWindow, TellsSoftwareRasterizersFromGpusByTheirRendererName) {
     for (const Case& c : cases) EXPECT_EQ(engine::IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
 }
 
-// Headless on SDL's offscreen driver, and in a window where the machine has a display. A GPU may keep its samples
-// or refuse them; only a software rasterizer must end without.
-TEST(GlWindow, ASoftwareRasterizerDrawsWithoutMultisampling) {
+// Headless on SDL's offscreen driver, and in a window where the machine has a display. SDL numbers windows as it
+// makes them, so two windows opened one after the other are numbered one apart only if neither was made twice.
+TEST(GlWindow, OpensOneWindowAndContextWithoutMultisampling) {
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     for (const bool headless : {true, false}) {
         if (!headless && !hasDisplay) continue;
@@ -44,15 +45,18 @@ TEST(GlWindow, ASoftwareRasterizerDrawsWithoutMultisampling) {
         settings.width = 270;
         settings.height = 480;
         settings.headless = headless;
-        std::optional<engine::GlWindow> window;
-        try {
-            window.emplace(settings);
-        } catch (const engine::EngineError& error) {
-            GTEST_SKIP() << "No GL context on this machine: " << error.what();
-        }
-        if (engine::IsSoftwareRenderer(window->Renderer())) {
+        std::uint32_t ids[2] = {};
+        for (std::uint32_t& id : ids) {
+            std::optional<engine::GlWindow> window;
+            try {
+                window.emplace(settings);
+            } catch (const engine::EngineError& error) {
+                GTEST_SKIP() << "No GL context on this machine: " << error.what();
+            }
             EXPECT_EQ(window->Samples(), 0) << window->Renderer() << (headless ? ", headless" : ", windowed");
+            id = window->WindowId();
         }
+        EXPECT_EQ(ids[1], ids[0] + 1) << (headless ? "headless" : "windowed");
     }
 }
 

@@ -173,6 +173,33 @@ TEST_F(BackendTest, ASlimeCastsASoftContactShadowAndGlowsWhereItIsThin) {
     EXPECT_GT(rim.g + rim.b, middle.g + middle.b) << "the thin outline lets the body's colour glow";
 }
 
+// Without multisampling (never in a headless frame) the body's outline is still smooth: where the round outline
+// crosses a row, the outermost pixel the body touches is a mix of the body and the ground, not one or the other.
+TEST_F(BackendTest, ASlimesOutlineIsAntialiasedWithoutMultisampling) {
+    const Color Body{0.9f, 0.3f, 0.5f, 1.0f};
+    test.Load([&](engine::World& world) {
+        AddCamera(world);
+        auto mesh = std::make_shared<engine::Mesh>(engine::SlimeMeshBuilder::Build(
+            {.columns = 49, .rows = 49, .width = 4, .height = 4, .depth = 0.7f, .roundness = 0.85f}));
+        AddMesh(world, mesh, Plain(Body), {0, 0, 0});
+    });
+    const engine::FrameImage image = Frame();
+    const float ground = Brightness(Background);
+    int rows = 0, blended = 0;
+    for (int y = Height / 4; y < Height * 3 / 4; ++y) {
+        int x = 0;
+        while (x < Width / 2 && Near(image.At(x, y), Background, 0.01f)) ++x;
+        if (x >= Width / 2 - 4) continue;
+        // Against a pixel well inside, whose brightness is all the body's.
+        const float outermost = Brightness(image.At(x, y)) - ground, inside = Brightness(image.At(x + 4, y)) - ground;
+        ++rows;
+        if (outermost < 0.75f * inside) ++blended;
+    }
+    ASSERT_GT(rows, Height / 4);
+    EXPECT_GT(blended, rows / 2) << "of " << rows << " rows, the outline's pixel is a mix of body and ground in "
+                                 << blended;
+}
+
 engine::RectTransform& Canvas(engine::World& world) {
     engine::GameObject& object = world.CreateGameObjectWith<engine::RectTransform>("canvas");
     object.AddComponent<engine::Canvas>().referenceResolution = {BackendTest::Width, BackendTest::Height};
