@@ -14,7 +14,8 @@ namespace engine {
 class PolyphaseInterpolator {
 public:
     static constexpr int Taps = 8;
-    static constexpr int Phases = 1024;
+    static constexpr int PhaseBits = 10;
+    static constexpr int Phases = 1 << PhaseBits;
     static constexpr float MaxBandwidth = 0.5f;
     static constexpr float MaxPitchedBandwidth = 0.9f;
 
@@ -27,6 +28,9 @@ public:
                           int count);
 
 private:
+    // Readings whose taps all fall inside the sound, from a position at least HalfTaps - 1 in.
+    static void ReadInside(const float* samples, double position, double step, float* values, int count);
+    static float ReadAtEdge(const float* samples, std::int64_t length, double position);
     using Table = std::array<std::array<float, Taps>, Phases + 1>;
     static const Table& Coefficients();
 };
