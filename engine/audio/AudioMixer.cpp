@@ -378,13 +378,29 @@ void AudioMixer::MixOversampled(Voice& voice, float* out, int firstFrame, int fr
         const int count = static_cast<int>(std::min<double>(std::min(Block, frames - frame), left));
         PolyphaseInterpolator::ReadBlock(clip.Samples().data(), clip.FrameCount(), voice.cursor, step, values.data(),
                                          count);
-        for (int i = 0; i < count; ++i) {
-            voice.gain = Approach(voice.gain, voice.target, rampStep);
-            AddMono(voice, out + static_cast<std::ptrdiff_t>(frame + i) * channels, channels, values[i] * voice.gain);
-        }
+        AddRamped(voice, values.data(), count, out + static_cast<std::ptrdiff_t>(frame) * channels, channels, rampStep);
         voice.cursor += count * step;
         voice.finished = voice.cursor >= length;
     }
+}
+
+void AudioMixer::AddRamped(Voice& voice, const float* values, int count, float* out, int channels, float rampStep) {
+    int i = 0;
+    for (; i < count && voice.gain != voice.target; ++i) {
+        voice.gain = Approach(voice.gain, voice.target, rampStep);
+        AddMono(voice, out + static_cast<std::ptrdiff_t>(i) * channels, channels, values[i] * voice.gain);
+    }
+    // The rest at a steady gain, in locals the output cannot alias.
+    const float gain = voice.gain, left = gain * voice.left, right = gain * voice.right;
+    if (channels == 2) {
+        for (; i < count; ++i) {
+            out[2 * i] += values[i] * left;
+            out[2 * i + 1] += values[i] * right;
+        }
+    } else if (channels == 1) {
+        for (; i < count; ++i) out[i] += values[i] * gain;
+    }
+    for (; i < count; ++i) AddMono(voice, out + static_cast<std::ptrdiff_t>(i) * channels, channels, values[i] * gain);
 }
 
 void AudioMixer::AddMono(const Voice& voice, float* target, int channels, float value) {
