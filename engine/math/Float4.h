@@ -54,6 +54,8 @@ struct Float4 {
     friend Float4 Abs(Float4 a) { return {_mm_andnot_ps(_mm_set1_ps(-0.0f), a.v)}; }
     // Towards zero, for lanes within the range of a 32-bit integer.
     friend Float4 Truncate(Float4 a) { return {_mm_cvtepi32_ps(_mm_cvttps_epi32(a.v))}; }
+    // Whether any lane of a mask is set.
+    friend bool Any(Float4 mask) { return _mm_movemask_ps(mask.v) != 0; }
     // (y, z, x, w): with it a cross product of packed x, y, z triples takes two multiplies and a subtraction.
     friend Float4 RotateXYZ(Float4 a) { return {_mm_shuffle_ps(a.v, a.v, _MM_SHUFFLE(3, 0, 2, 1))}; }
 };

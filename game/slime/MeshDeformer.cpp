@@ -243,6 +243,7 @@ void MeshDeformer::AddDeformingForce(Vector3 point, Vector3 inputDirection, Push
                              .force = lanes(P.force * scale.force),
                              .bumpiness = lanes(P.bumpiness),
                              .deltaTime = lanes(GetTime().DeltaTime()),
+                             .reachSquared = lanes(R * R * ReachMargin),
                              .point = localPoint,
                              .reach = R / std::fabs(uniformScale) * ReachMargin});
 }
@@ -254,7 +255,10 @@ inline void MeshDeformer::ApplyPush(const Push& push, const Lanes& displaced, co
     const Float4 dx = displaced.x, dy = displaced.y, dz = displaced.z;
     const Float4 toX = (dx - push.pointX) * push.scale, toY = (dy - push.pointY) * push.scale,
                  toZ = (dz - push.pointZ) * push.scale;
-    const Float4 distance = Sqrt(toX * toX + toY * toY + toZ * toZ);
+    const Float4 distanceSquared = toX * toX + toY * toY + toZ * toZ;
+    // Four vertices out of reach take nothing (their distance factor is zero): the rest of the arithmetic is skipped.
+    if (!Any(distanceSquared < push.reachSquared)) return;
+    const Float4 distance = Sqrt(distanceSquared);
     const Float4 hasLength = distance > epsilon;
     const Float4 inverseDistance = one / distance;
     // Both directions are unit length where they have a length, so the cosine is their dot product; the angle

@@ -113,6 +113,9 @@ private:
         // All bits set when vertices go along the finger's direction rather than away from the touch point.
         engine::Float4 useDirection;
         engine::Float4 scale, radius, inverseRadius, speed, force, bumpiness, deltaTime;
+        // The radius squared, widened by far more than the rounding of a squared distance: no vertex beyond it feels
+        // the push.
+        engine::Float4 reachSquared;
         engine::Vector3 point;
         float reach = 0.0f;
     };
