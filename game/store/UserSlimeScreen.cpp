@@ -22,6 +22,7 @@
 #include "game/slime/PatternUnlocks.h"
 #include "game/slime/SkinsDataProducer.h"
 #include "game/slime/SlimeLookMaterial.h"
+#include "game/store/SliderFeel.h"
 #include "game/store/StoreData.h"
 
 namespace {
@@ -192,6 +193,7 @@ void UserSlimeScreen::PasteSlimeCode() {
     slime.springForce = Clamped(springForceSettingSlider, recipe.springForce);
     slime.damping = Clamped(dampingSettingSlider, recipe.damping);
     slime.bumpiness = Clamped(bumpinessSettingSlider, recipe.bumpiness);
+    SliderFeel::Follow(slime, defaultSlimeSettings);
     ShowLook(*currentSlimeData, recipe.look);
 
     settingControls = true;
@@ -245,6 +247,7 @@ SlimeDataRef UserSlimeScreen::MakeUserSlime(const std::string& id, const SlimeRe
     made->slime.springForce = Clamped(springForceSettingSlider, recipe.springForce);
     made->slime.damping = Clamped(dampingSettingSlider, recipe.damping);
     made->slime.bumpiness = Clamped(bumpinessSettingSlider, recipe.bumpiness);
+    SliderFeel::Follow(made->slime, defaultSlimeSettings);
     ShowLook(*made, recipe.look);
     made->changedByUser = true;
     return made;
@@ -261,6 +264,7 @@ SlimeRecipe UserSlimeScreen::RecipeOf(const SlimeData& slime) {
 void UserSlimeScreen::SetFeel(float Slime::*field, float newValue) {
     if (!currentSlimeData) return;
     currentSlimeData->slime.*field = newValue;
+    SliderFeel::Follow(currentSlimeData->slime, defaultSlimeSettings);
     Broadcast();
     if (!settingControls) Changed();
 }

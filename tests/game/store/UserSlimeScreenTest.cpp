@@ -4,6 +4,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/services/Clipboard.h"
@@ -227,6 +228,58 @@ TEST_F(UserSlimeScreenTest, APastedCodeFillsTheEditedSlimeWithinTheSlidersAndMak
     screen->CopySlimeCode();
     EXPECT_EQ(SlimeRecipe::Decode(Clipboard().GetText()).recipe, held);
     EXPECT_EQ(toasts.shown.back(), "UI_SlimeCodeCopied");
+}
+
+// The body has no sliders: each feel slider drives the body parameters that belong with it, scaled as the slider
+// stands to the designer's value, and a code (which holds only the sliders) brings the same body along.
+TEST_F(UserSlimeScreenTest, TheFeelSlidersDriveTheBodyFromTheDesignersParameters) {
+    Slime designer = Defaults();
+    for (float Slime::*field :
+         {&Slime::pressDepth, &Slime::pressSeconds, &Slime::bodyStiffness, &Slime::bodyDamping, &Slime::bulge,
+          &Slime::ripple, &Slime::flick, &Slime::pullLimit, &Slime::pullRadius, &Slime::grabSeconds, &Slime::thinning})
+        designer.*field = 0.5f;
+    screen->defaultSlimeSettings = designer;
+    test.Step();
+    screen->Setup();
+    EXPECT_EQ(screen->currentSlimeData->slime, designer) << "at the designer's values, the designer's body";
+
+    struct Case {
+        engine::Slider* UserSlimeScreen::*slider;
+        float value;
+        std::vector<std::pair<float Slime::*, float>> scaled;
+    };
+    const std::vector<Case> cases = {
+        {&UserSlimeScreen::forceSettingSlider, 60, {{&Slime::flick, 2}, {&Slime::pressSeconds, 0.5f}}},
+        {&UserSlimeScreen::springForceSettingSlider, 30, {{&Slime::bodyStiffness, 0.5f}, {&Slime::ripple, 0.5f}}},
+        {&UserSlimeScreen::dampingSettingSlider,
+         20,
+         {{&Slime::pullLimit, 2}, {&Slime::pullRadius, 2}, {&Slime::thinning, 2}, {&Slime::bodyDamping, 2}}},
+        {&UserSlimeScreen::bumpinessSettingSlider, 1.4f, {{&Slime::pressDepth, 2}}},
+        {&UserSlimeScreen::bumpinessSettingSlider, 7, {{&Slime::pressDepth, 2}}}};
+    for (const Case& c : cases) {
+        const float before = (screen->*c.slider)->Value();
+        (screen->*c.slider)->SetValue(c.value);
+        Slime expected = screen->currentSlimeData->slime;
+        for (const auto& [field, factor] : c.scaled) {
+            EXPECT_FLOAT_EQ(expected.*field, designer.*field * factor) << c.value;
+            expected.*field = designer.*field;
+        }
+        Slime untouched = designer;
+        untouched.force = expected.force;
+        untouched.springForce = expected.springForce;
+        untouched.damping = expected.damping;
+        untouched.bumpiness = expected.bumpiness;
+        EXPECT_EQ(expected, untouched) << "only the slider's own body parameters follow it";
+        EXPECT_EQ(slime.deformer->currentSlime, screen->currentSlimeData->slime) << "on the slime at once";
+        (screen->*c.slider)->SetValue(before);
+    }
+
+    Clipboard().SetText(
+        SlimeRecipe{.force = 30, .springForce = 120, .damping = 5, .bumpiness = 0.35f, .look = {}}.Encode());
+    screen->PasteSlimeCode();
+    EXPECT_FLOAT_EQ(screen->currentSlimeData->slime.bodyStiffness, 1.0f);
+    EXPECT_FLOAT_EQ(screen->currentSlimeData->slime.pressDepth, 0.25f);
+    EXPECT_FLOAT_EQ(screen->currentSlimeData->slime.pullLimit, 0.5f);
 }
 
 TEST_F(UserSlimeScreenTest, ABadShortenedOrNewerCodeOnlyShowsAToastSayingSo) {
