@@ -15,9 +15,7 @@
 #include "app/SessionRecorder.h"
 #include "app/StateSummary.h"
 #include "engine/backend/Backend.h"
-#ifdef __EMSCRIPTEN__
-#include "engine/backend/web/BrowserFrames.h"
-#endif
+#include "engine/backend/ShownFrames.h"
 #include "engine/scene/EngineError.h"
 #include "engine/scene/Log.h"
 #include "engine/services/ScreenCapture.h"
@@ -27,7 +25,6 @@
 namespace squish {
 namespace {
 
-#ifndef __EMSCRIPTEN__
 // A headless run draws only the frames it has to save: the renderer is made when the first screenshot is
 // asked for and takes part in exactly the frames that begin with one pending. A screenshot asked for during a
 // frame (the developer key) is therefore taken at the end of the next one. Exporting frames draws them all.
@@ -71,8 +68,6 @@ private:
     bool failed = false;
 };
 
-#endif
-
 engine::BackendSettings WindowSettings(engine::World& world, const LaunchOptions& options) {
     engine::BackendSettings settings;
     settings.width = options.width;
@@ -82,14 +77,6 @@ engine::BackendSettings WindowSettings(engine::World& world, const LaunchOptions
     return settings;
 }
 
-// One frame of a run with a window or a page, whether the desktop loop or the browser calls for it.
-RunLoop::Status ShownFrame(engine::Backend& backend, RunLoop& loop, FrameExporter* exporter, float elapsed) {
-    backend.PumpEvents();
-    if (exporter) exporter->CaptureNextFrame(backend);
-    return loop.Frame(elapsed);
-}
-
-#ifndef __EMSCRIPTEN__
 RunLoop::Status RunHeadless(engine::World& world, RunLoop& loop, const LaunchOptions& options,
                             FrameExporter* exporter) {
     ScreenshotRenderer screenshots(world, options, exporter);
@@ -102,31 +89,6 @@ RunLoop::Status RunHeadless(engine::World& world, RunLoop& loop, const LaunchOpt
     world.SetRenderer(nullptr);
     return status;
 }
-
-RunLoop::Status RunWindowed(engine::World& world, RunLoop& loop, const LaunchOptions& options,
-                            FrameExporter* exporter) {
-    engine::Backend backend(world, WindowSettings(world, options));
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point last = Clock::now();
-    RunLoop::Status status = RunLoop::Status::Running;
-    while (status == RunLoop::Status::Running) {
-        const Clock::time_point now = Clock::now();
-        const float elapsed = std::chrono::duration<float>(now - last).count();
-        last = now;
-        status = ShownFrame(backend, loop, exporter, elapsed);
-        // Nothing changes until input or timed work comes: no frames are drawn meanwhile. The time waited passes
-        // in the world without a frame, and the next frame is as long as the one before the wait.
-        const std::optional<double> idle = loop.IdleWait();
-        if (status != RunLoop::Status::Running || !idle) continue;
-        const Clock::time_point waitStart = Clock::now();
-        backend.WaitForEvents(*idle);
-        const Clock::duration waited = Clock::now() - waitStart;
-        world.PassIdleTime(std::chrono::duration<float>(waited).count());
-        last += waited;
-    }
-    return status;
-}
-#endif
 
 }  // namespace
 
@@ -146,6 +108,8 @@ struct App::Session {
     std::optional<RecordingScriptTargets> recordingTargets;
     std::optional<ScriptRunner> runner;
     std::optional<RunLoop> loop;
+    RunLoop::Status status = RunLoop::Status::Finished;
+    int exitStatus = ExitOk;
     // Made last and gone first: the backend goes before the world it draws.
     std::unique_ptr<engine::Backend> backend;
 };
@@ -175,11 +139,7 @@ int App::Run() {
     if (options.printPrefs) return PrintPreferences();
     auto session = std::make_shared<Session>(options);
     if (const int opened = Open(*session); opened != ExitOk) return opened;
-#ifdef __EMSCRIPTEN__
-    return RunInBrowser(std::move(session));
-#else
-    return RunFrames(*session);
-#endif
+    return RunFrames(std::move(session));
 }
 
 int App::Open(Session& session) {
@@ -240,49 +200,41 @@ int App::Close(Session& session, bool scriptFailed) {
     return ExitOk;
 }
 
-#ifdef __EMSCRIPTEN__
-// The browser calls for each frame once this has returned; the frames hold the session until the run ends (a
-// quit, the frames or seconds asked for). A page can't close itself, so it says over its last frame that the
-// toy has ended, rather than standing there as if it still ran.
-int App::RunInBrowser(std::shared_ptr<Session> session) {
+int App::RunFrames(std::shared_ptr<Session> session) {
+    FrameExporter* exporter = session->exporter ? &*session->exporter : nullptr;
+    if (options.frames == 0) return Close(*session, false);
+    if (options.headless && engine::ShownFrames::HeadlessRunsAvailable()) {
+        session->status = RunHeadless(session->world, *session->loop, options, exporter);
+        return Close(*session, session->status == RunLoop::Status::ScriptFailed);
+    }
     try {
         session->backend =
             std::make_unique<engine::Backend>(session->world, WindowSettings(session->world, session->options));
-    } catch (const engine::EngineError& error) {
-        return Fail(ExitFailure, error.what());
+        engine::ShownFrames::Run(*session->backend, session->world, ShownCallbacks(session));
+    } catch (const engine::EngineError& windowError) {
+        const char* advice = engine::ShownFrames::HeadlessRunsAvailable()
+                                 ? "\nwith no display, run headless: squish --headless --seconds 10"
+                                 : "";
+        return Fail(ExitFailure, windowError.what() + std::string(advice));
     }
-    const auto frame = [session](float elapsed) {
-        FrameExporter* exporter = session->exporter ? &*session->exporter : nullptr;
-        const RunLoop::Status status = ShownFrame(*session->backend, *session->loop, exporter, elapsed);
-        if (status == RunLoop::Status::Running) {
-            if (const std::optional<double> idle = session->loop->IdleWait()) session->backend->WaitForEvents(*idle);
-            return true;
-        }
-        Close(*session, status == RunLoop::Status::ScriptFailed);
-        std::fputs("squish: the toy has ended; reload the page to play again\n", stderr);
-        return false;
+    // Where the frames outlive the call (a page), this is the start's status; the last frame closes the run.
+    return session->exitStatus;
+}
+
+// The callbacks hold the session: in a page they, and it, last until the run ends (a quit, the frames or seconds
+// asked for).
+engine::ShownFrames::Callbacks App::ShownCallbacks(const std::shared_ptr<Session>& session) {
+    return {
+        .frame =
+            [session](float elapsed) {
+                session->backend->PumpEvents();
+                if (session->exporter) session->exporter->CaptureNextFrame(*session->backend);
+                session->status = session->loop->Frame(elapsed);
+                return session->status == RunLoop::Status::Running;
+            },
+        .rest = [session] { return session->loop->IdleWait(); },
+        .over = [session] { session->exitStatus = Close(*session, session->status == RunLoop::Status::ScriptFailed); },
     };
-    // As in a window's wait, the time rested passes in the world without a frame; here as it goes, so that the
-    // page's hooks read the time as it is.
-    const auto rested = [session](float seconds) { session->world.PassIdleTime(seconds); };
-    engine::BrowserFrames::Start(frame, rested);
-    return ExitOk;
 }
-#else
-int App::RunFrames(Session& session) {
-    RunLoop::Status status = RunLoop::Status::Finished;
-    FrameExporter* frames = session.exporter ? &*session.exporter : nullptr;
-    if (options.frames != 0) {
-        try {
-            status = options.headless ? RunHeadless(session.world, *session.loop, options, frames)
-                                      : RunWindowed(session.world, *session.loop, options, frames);
-        } catch (const engine::EngineError& windowError) {
-            return Fail(ExitFailure, std::string(windowError.what()) +
-                                         "\nwith no display, run headless: squish --headless --seconds 10");
-        }
-    }
-    return Close(session, status == RunLoop::Status::ScriptFailed);
-}
-#endif
 
 }  // namespace squish

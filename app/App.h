@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/LaunchOptions.h"
+#include "engine/backend/ShownFrames.h"
 
 namespace squish {
 
@@ -30,8 +31,8 @@ private:
     int Open(Session& session);
     // What every run does once its frames are over; the exit status.
     static int Close(Session& session, bool scriptFailed);
-    int RunFrames(Session& session);
-    static int RunInBrowser(std::shared_ptr<Session> session);
+    int RunFrames(std::shared_ptr<Session> session);
+    static engine::ShownFrames::Callbacks ShownCallbacks(const std::shared_ptr<Session>& session);
 
     LaunchOptions options;
 };
