@@ -384,23 +384,24 @@ void AudioMixer::MixOversampled(Voice& voice, float* out, int firstFrame, int fr
     }
 }
 
-void AudioMixer::AddRamped(Voice& voice, const float* values, int count, float* out, int channels, float rampStep) {
-    int i = 0;
-    for (; i < count && voice.gain != voice.target; ++i) {
-        voice.gain = Approach(voice.gain, voice.target, rampStep);
-        AddMono(voice, out + static_cast<std::ptrdiff_t>(i) * channels, channels, values[i] * voice.gain);
+void AudioMixer::AddRamped(Voice& voice, float* values, int count, float* out, int channels, float rampStep) {
+    // The gain in locals, which the output cannot alias, folded into the values before they are spread.
+    float gain = voice.gain;
+    const float target = voice.target, left = voice.left, right = voice.right;
+    for (int i = 0; i < count; ++i) {
+        gain = Approach(gain, target, rampStep);
+        values[i] *= gain;
     }
-    // The rest at a steady gain, in locals the output cannot alias.
-    const float gain = voice.gain, left = gain * voice.left, right = gain * voice.right;
+    voice.gain = gain;
     if (channels == 2) {
-        for (; i < count; ++i) {
+        for (int i = 0; i < count; ++i) {
             out[2 * i] += values[i] * left;
             out[2 * i + 1] += values[i] * right;
         }
-    } else if (channels == 1) {
-        for (; i < count; ++i) out[i] += values[i] * gain;
+        return;
     }
-    for (; i < count; ++i) AddMono(voice, out + static_cast<std::ptrdiff_t>(i) * channels, channels, values[i] * gain);
+    for (int i = 0; i < count; ++i)
+        AddMono(voice, out + static_cast<std::ptrdiff_t>(i) * channels, channels, values[i]);
 }
 
 void AudioMixer::AddMono(const Voice& voice, float* target, int channels, float value) {

@@ -166,8 +166,9 @@ private:
     // A mono grain with room above its content, read a block at a time with the short kernel.
     void MixOversampled(Voice& voice, float* out, int firstFrame, int frames, int channels, float rampStep,
                         double step);
-    // count mono values into frames of out at the voice's pan and gain, which ramps toward its target.
-    static void AddRamped(Voice& voice, const float* values, int count, float* out, int channels, float rampStep);
+    // count mono values into frames of out at the voice's pan and gain, which ramps toward its target (the values
+    // are scaled in place).
+    static void AddRamped(Voice& voice, float* values, int count, float* out, int channels, float rampStep);
     // A mono value into one frame of out, at the voice's pan.
     static void AddMono(const Voice& voice, float* target, int channels, float value);
     void AdvanceCursor(Voice& voice, double step);

@@ -26,12 +26,15 @@ float PerSample(float perSecond, int sampleRate) {
 }
 
 // One random word's two parts: the top 24 bits as noise in -1..1, the low 8 choosing `high` with a chance of
-// `chance` in 256 and `low` otherwise (in arithmetic: a branch on a coin toss is mispredicted half the time).
+// `chance` in 256 and `low` otherwise, in arithmetic: a branch on a coin toss is mispredicted half the time.
 float NoiseOf(std::uint32_t word) {
     return static_cast<float>(word >> 8) * (2.0f / static_cast<float>(1u << 24)) - 1.0f;
 }
 float ChanceOf(std::uint32_t word, std::uint32_t chance, float high, float low) {
-    return low + (high - low) * static_cast<float>((word & 0xffu) < chance);
+    // The subtraction wraps below zero exactly when the byte is under the chance: its top bit is the choice, which
+    // no compiler turns back into a branch as it may a comparison.
+    const std::uint32_t below = ((word & 0xffu) - chance) >> 31;
+    return low + (high - low) * static_cast<float>(below);
 }
 
 }  // namespace
