@@ -75,7 +75,7 @@ engine::Blueprint CellBlueprint(UiKit& ui, CellLayout layout) {
 // and keep clear of the cell's sides. The pick is raised and underlined.
 const CellLayout CarouselCellLayout{.plateAlpha = 0.55f,
                                     .icon = Placement::At({0.5f, 0.5f}, {0, 50}, {100, 100}),
-                                    .title = Placement::At({0.5f, 0}, {0, 48}, {CarouselCell - 24, 84}),
+                                    .title = Placement::At({0.5f, 0}, {0, 48}, {CarouselCell - 12, 84}),
                                     .mark = Placement::At({0.5f, 0}, {0, -16}, {120, 12}),
                                     .titleSize = 36,
                                     .titleAlignment = engine::TextAlignment::Center,
