@@ -164,6 +164,7 @@ ToastMessage& BuildToast(SceneContext& scene, PopupController& popups, const Mai
     for (const PopupPanel* panel : carded)
         placement.cards.emplace_back(panel->data.popupTitle, &ui.RectOf(panel->card->GetGameObject()));
     for (engine::GameObject* button : main.highlightedButtons) placement.mainControls.push_back(&ui.RectOf(*button));
+    placement.mainControls.push_back(&ui.RectOf(*main.editButton));
     plate.GetGameObject().SetActive(false);
     return toast;
 }

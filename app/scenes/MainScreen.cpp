@@ -71,6 +71,7 @@ MainScreen MainScreen::Build(SceneContext& scene) {
     engine::Button& edit = ui.Button("EditUserSlime", screen, Placement::At({0.5f, 0}, {0, 625}, {380, 110}),
                                      "UI_EditUserSlime", ui.Colors().primary, [&flow] { flow.EditUserSlime(); });
     screen.GetGameObject().AddComponent<UserSlimeEditButton>().button = &edit.GetGameObject();
+    main.editButton = &edit.GetGameObject();
     main.carouselArea =
         &ui.Element("CarouselArea", screen, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 60}, {0, 340}}).GetTransform();
     return main;

@@ -23,6 +23,8 @@ struct MainScreen {
     engine::Transform* carouselArea = nullptr;
     engine::RectTransform* controls = nullptr;
     std::vector<engine::GameObject*> highlightedButtons;
+    // Above them, shown only while a made slime is picked.
+    engine::GameObject* editButton = nullptr;
 
     static MainScreen Build(SceneContext& scene);
 };

@@ -67,7 +67,8 @@ ToastPlacement::Surroundings ToastPlacement::Around() const {
     }
     Surroundings main;
     for (const engine::RectTransform* control : mainControls) {
-        if (!control) continue;
+        const auto* graphic = control ? control->GetComponent<engine::Graphic>() : nullptr;
+        if (!graphic || !graphic->IsShown()) continue;
         main.area = Union(main.area, control->ScreenRect());
         main.controls.push_back(control->ScreenRect());
     }

@@ -25,7 +25,7 @@ public:
     engine::RectTransform* toast = nullptr;
     PopupController* popups = nullptr;
     std::vector<std::pair<PopupTitle, const engine::RectTransform*>> cards;
-    // The main screen's bottom controls: the toast goes above them all, centred over them.
+    // The main screen's bottom controls: the toast goes above those shown, centred over them.
     std::vector<const engine::RectTransform*> mainControls;
     // Between the toast and what it sits above, in canvas units.
     float gap = 24.0f;

@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/flow/FlowController.h"
 #include "game/flow/Popup.h"
 #include "game/flow/PopupController.h"
 #include "game/flow/ToastMessage.h"
@@ -61,36 +62,40 @@ TEST(ScreenFit, TheCameraFacesTheSlimeHeadOnAndLandscapeShowsItLarge) {
     }
 }
 
-// Over any popup, and over the main screen, a toast covers none of the controls shown and stays in the window.
+// Over any popup, and over the main screen with a shipped slime or a made one (whose edit button shows), a toast
+// covers none of the controls shown and stays in the window.
 TEST(ToastPlacement, AToastCoversNoControlOfTheScreenItIsShownOver) {
-    for (const Size size : {Size{1080, 1920}, Size{540, 960}, Size{1080, 2400}, Size{1280, 720}, Size{800, 600}}) {
-        SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
-        squish::testing::AssembledMainScene scene;
-        ASSERT_EQ(scene.Start(size.width, size.height), "");
-        engine::World& world = scene.World();
-        Settle(world);
-        auto& popups = *world.FindObjectOfType<PopupController>();
-        auto& toast = *world.FindObjectOfType<ToastMessage>();
-        for (const PopupData& entry : popups.popupsData) {
-            SCOPED_TRACE(engine::EnumName(entry.popupTitle));
-            popups.CloseAll();
-            if (entry.popupTitle != popups.rootPopupData.popupTitle) popups.Open(entry.popupTitle);
+    for (const Size size : {Size{1080, 1920}, Size{540, 960}, Size{1080, 2400}, Size{1280, 720}, Size{800, 600}})
+        for (const bool made : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height << (made ? ", a made slime" : ""));
+            squish::testing::AssembledMainScene scene;
+            ASSERT_EQ(scene.Start(size.width, size.height), "");
+            engine::World& world = scene.World();
             Settle(world);
-            toast.ShowMessage("Slime code copied");
+            if (made) world.FindObjectOfType<FlowController>()->ShowUserSlimeScreen();
             Settle(world);
-            ASSERT_TRUE(toast.GetGameObject().ActiveInHierarchy());
-            const engine::Rect plate = toast.GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect();
-            EXPECT_GE(plate.YMin(), 0.0f);
-            EXPECT_LE(plate.YMax(), static_cast<float>(size.height));
-            for (const engine::Selectable* control :
-                 entry.popup->GetGameObject().GetComponentsInChildren<engine::Selectable>()) {
-                const auto* graphic = control->GetComponent<engine::Graphic>();
-                if (!graphic || !graphic->IsShown() || !graphic->GetRectTransform()) continue;
-                EXPECT_FALSE(plate.Overlaps(graphic->GetRectTransform()->ScreenRect()))
-                    << "over " << control->GetGameObject().Name();
+            auto& popups = *world.FindObjectOfType<PopupController>();
+            auto& toast = *world.FindObjectOfType<ToastMessage>();
+            for (const PopupData& entry : popups.popupsData) {
+                SCOPED_TRACE(engine::EnumName(entry.popupTitle));
+                popups.CloseAll();
+                if (entry.popupTitle != popups.rootPopupData.popupTitle) popups.Open(entry.popupTitle);
+                Settle(world);
+                toast.ShowMessage("Slime code copied");
+                Settle(world);
+                ASSERT_TRUE(toast.GetGameObject().ActiveInHierarchy());
+                const engine::Rect plate = toast.GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+                EXPECT_GE(plate.YMin(), 0.0f);
+                EXPECT_LE(plate.YMax(), static_cast<float>(size.height));
+                for (const engine::Selectable* control :
+                     entry.popup->GetGameObject().GetComponentsInChildren<engine::Selectable>()) {
+                    const auto* graphic = control->GetComponent<engine::Graphic>();
+                    if (!graphic || !graphic->IsShown() || !graphic->GetRectTransform()) continue;
+                    EXPECT_FALSE(plate.Overlaps(graphic->GetRectTransform()->ScreenRect()))
+                        << "over " << control->GetGameObject().Name();
+                }
             }
         }
-    }
 }
 
 }  // namespace
