@@ -59,7 +59,7 @@ void LevelCelebration::Celebrate(int level) {
                     : std::string());
     }
     if (overlay) overlay->GetGameObject().SetActive(true);
-    if (slime && !Calm()) slime->Bounce(BounceStretch);
+    if (slime && !IsCalm()) slime->Bounce(BounceStretch);
     Show(0.0f);
 }
 
@@ -78,7 +78,7 @@ void LevelCelebration::Show(float at) {
     if (banner) banner->color = {deep.r, deep.g, deep.b, BannerCover * fade};
     for (engine::Text* text : {title, subtitle})
         if (text) text->color.a = fade;
-    if (Calm()) return;
+    if (IsCalm()) return;
     // The words land with a little overshoot.
     if (title) title->GetTransform().SetLocalScale(engine::Vector3::One() * (1.0f + 0.35f * std::exp(-8.0f * at)));
 }
@@ -89,4 +89,4 @@ void LevelCelebration::Finish() {
     if (overlay) overlay->GetGameObject().SetActive(false);
 }
 
-bool LevelCelebration::Calm() const { return motion && motion->IsReducedMotionEnabled(); }
+bool LevelCelebration::IsCalm() const { return motion && motion->IsReducedMotionEnabled(); }

@@ -34,6 +34,8 @@ public:
 
     void Celebrate(int level);
     bool IsShowing() const { return showing; }
+    // Whether it is the calm version, under reduced motion.
+    bool IsCalm() const;
 
 protected:
     void Awake() override;
@@ -42,7 +44,6 @@ protected:
 private:
     void Show(float elapsed);
     void Finish();
-    bool Calm() const;
 
     bool showing = false;
     float elapsed = 0.0f;

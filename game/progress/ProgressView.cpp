@@ -21,7 +21,8 @@ void ProgressView::SetLevel(int level) {
 
 void ProgressView::Play(ProgressSystemEffect effect) {
     if (effect != ProgressSystemEffect::NewLevelAchieved) return;
-    if (anim) anim->Play();
+    // The badge's pop is motion too, which the calm celebration leaves out.
+    if (anim && !(levelCelebration && levelCelebration->IsCalm())) anim->Play();
     if (levelCelebration) levelCelebration->Celebrate(shownLevel);
     if (soundManager) soundManager->PlaySingleSound(newLevelSound);
     // Rewound first, so a celebration during a running burst starts a fresh one.

@@ -11,8 +11,10 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameDataKeys.h"
 #include "game/core/GameDataRepository.h"
+#include "game/progress/LevelCelebration.h"
 #include "game/progress/ProgressSystem.h"
 #include "game/progress/ProgressView.h"
+#include "game/settings/ReducedMotionSetting.h"
 #include "game/settings/SoundManager.h"
 #include "tests/engine/ui/UiScene.h"
 #include "tests/support/ScopedPreferences.h"
@@ -107,6 +109,19 @@ TEST(ProgressView, ASecondCelebrationRestartsTheBurst) {
     EXPECT_TRUE(scene.burst->IsPlaying());
     scene.test.Step();
     EXPECT_GT(scene.burst->Particles().size(), firstBurst) << "a fresh burst joins the one still flying";
+}
+
+TEST(ProgressView, TheBadgeHoldsStillInTheCalmCelebration) {
+    ViewScene scene;
+    engine::GameObject& settings = scene.test.World().CreateGameObject("calm");
+    auto& motion = settings.AddComponent<ReducedMotionSetting>();
+    motion.OnReducedMotionToggleClicked();
+    auto& celebration = settings.AddComponent<LevelCelebration>();
+    celebration.motion = &motion;
+    scene.view->levelCelebration = &celebration;
+    scene.view->Play(ProgressSystemEffect::NewLevelAchieved);
+    EXPECT_FALSE(scene.animation->IsPlaying());
+    EXPECT_TRUE(celebration.IsShowing()) << "the words still come";
 }
 
 TEST(ProgressView, TheCelebrationSoundIsAOneShotOnTheInterfaceSourceSilentWhenMuted) {
