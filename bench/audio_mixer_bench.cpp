@@ -3,12 +3,15 @@
 // callback renders 1024 stereo frames at 48 kHz (21.3 ms of sound); the counter "realtimeFactor" is how many
 // such periods of sound one period of this machine's time renders, and "coreShare" its inverse: the fraction of
 // one core the mix takes while it plays (the goal for ten voices: at most 0.02, a realtimeFactor of 50 or more).
+// The reference row, BM_ClipCallback, plays one stereo clip at the output's rate sample for sample, a cost the
+// voices' synthesis does not touch: a row's time over its time is the same on a fast machine as on a slow one.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/GrainSource.h"
 #include "engine/scene/World.h"
 
@@ -26,6 +29,38 @@ engine::AudioClipRef Grain() {
     }
     return engine::AudioClip::Create("grain", 22050, 1, std::move(samples));
 }
+
+void CountRealTime(benchmark::State& state) {
+    state.counters["realtimeFactor"] = benchmark::Counter(static_cast<double>(CallbackFrames) / OutputRate,
+                                                          benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["coreShare"] =
+        benchmark::Counter(static_cast<double>(CallbackFrames) / OutputRate,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_ClipCallback(benchmark::State& state) {
+    engine::World world;
+    engine::AudioSource* source = nullptr;
+    world.RegisterScene("bench", [&](engine::World& w) {
+        source = &w.CreateGameObject("speaker").AddComponent<engine::AudioSource>();
+    });
+    world.LoadSceneNow("bench");
+    engine::AudioMixer& mixer = world.Get<engine::AudioMixer>();
+    mixer.SetOutputFormat(OutputRate, 2);
+    std::vector<float> samples(static_cast<std::size_t>(OutputRate) * 4);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.3f * std::sin(0.01f * static_cast<float>(i));
+    source->SetClip(engine::AudioClip::Create("clip", OutputRate, 2, std::move(samples)));
+    source->SetLoop(true);
+    source->Play();
+    mixer.PublishChanges();
+    std::vector<float> out(CallbackFrames * 2);
+    for (auto _ : state) {
+        mixer.Render(out.data(), CallbackFrames);
+        benchmark::DoNotOptimize(out.data());
+    }
+    CountRealTime(state);
+}
+BENCHMARK(BM_ClipCallback);
 
 void BM_MixerCallback(benchmark::State& state) {
     engine::World world;
@@ -57,11 +92,7 @@ void BM_MixerCallback(benchmark::State& state) {
         mixer.Render(out.data(), CallbackFrames);
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["realtimeFactor"] = benchmark::Counter(static_cast<double>(CallbackFrames) / OutputRate,
-                                                          benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["coreShare"] =
-        benchmark::Counter(static_cast<double>(CallbackFrames) / OutputRate,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    CountRealTime(state);
 }
 BENCHMARK(BM_MixerCallback)->Arg(1)->Arg(10);
 

@@ -448,10 +448,12 @@ void AudioMixer::AdvanceCursor(Voice& voice, double step) {
     const double fade = LoopCrossfadeSeconds * voice.clip->SampleRate();
     if (voice.loop && voice.kind == VoiceKind::Main && voice.fadingCursor < 0.0 && length > 3.0 * fade &&
         voice.cursor + fade >= length) {
-        // The rest of the clip fades out under a reading from anywhere that leaves room for the next fade.
+        // The rest of the clip fades out under a reading from anywhere that leaves room for the next fade: a whole
+        // frame, so that a clip at the output's rate goes on playing sample for sample rather than through the
+        // resampler.
         voice.fadingCursor = voice.cursor;
         voice.crossfade = 0.0f;
-        voice.cursor = NextUnit(loopRandom) * (length - 2.0 * fade);
+        voice.cursor = std::floor(NextUnit(loopRandom) * (length - 2.0 * fade));
         return;
     }
     if (voice.cursor >= length) {

@@ -96,6 +96,22 @@ TEST(AudioMixer, MutedSourceIsSilentButKeepsItsPlace) {
     EXPECT_FLOAT_EQ(unmuted[10], 0.21f);
 }
 
+TEST(AudioMixer, ALoopGoesOnSampleForSampleAfterCrossfadingIntoItself) {
+    AudioScene scene;
+    scene.source->SetClip(positionClip);
+    scene.source->SetVolume(0.5f);
+    scene.source->SetLoop(true);
+    scene.source->Play();
+    // The crossfade runs over the clip's last 120 frames; from then on each frame is one of the clip's own, at least
+    // until the next crossfade, which leaves room for itself at least a fade earlier.
+    scene.Render(1000);
+    const auto after = scene.Render(120);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const float frames = after[i] * 2000.0f;
+        ASSERT_NEAR(frames, std::round(frames), 1e-3f) << "frame " << i << " reads between the clip's frames";
+    }
+}
+
 TEST(AudioMixer, LoopsWithoutASeam) {
     AudioScene scene;
     scene.source->SetClip(MakeClip(8, [](int i) { return static_cast<float>(i) / 8.0f; }));
