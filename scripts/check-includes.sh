@@ -36,7 +36,7 @@ refuse '\.\./|\./' 'includes name files from the source root (engine/..., game/.
 
 # game/'s subsystems from the bottom up: each includes only those before it, so no two of them reach each other,
 # directly or through a third. The build can't see this (the game is one target); a new folder takes its place here.
-game_layers=(core catalogue settings slime progress store services flow)
+game_layers=(core catalogue settings slime progress store services flow unplaced)
 for folder in $(git ls-files game | sed -n 's#^game/\([^/]*\)/.*#\1#p' | sort -u); do
   [[ " ${game_layers[*]} " == *" $folder "* ]] ||
     { echo "game/$folder has no place among game/'s layers (game_layers in $0)" >&2; status=1; }

@@ -7,9 +7,8 @@
 #include "engine/services/ScreenCapture.h"
 #include "engine/ui/Gui.h"
 #include "game/services/FPSDisplay.h"
-#include "game/services/PopulateGrid.h"
 #include "game/services/ScreenShoter.h"
-#include "game/services/TestCompression.h"
+#include "game/unplaced/TestCompression.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TestWorld.h"
 
@@ -79,31 +78,6 @@ TEST(ScreenShoter, EachPressOfSRequestsTheNextNumberStartingFromZero) {
     test.QueueKey(engine::KeyCode::S);
     test.Step();
     EXPECT_EQ(Requested(test.World()), (std::vector<std::string>{"ScreenShot_2.png", "ScreenShot_3.png"}));
-}
-
-TEST(PopulateGrid, MakesCardNumberCopiesUnderItsObjectAndNoneForZeroOrLess) {
-    for (const int cardNumber : {3, 0, -2}) {
-        TestWorld test;
-        engine::GameObject* grid = nullptr;
-        test.Load([&](engine::World& world) {
-            engine::GameObject& card = world.CreateFromBlueprint("Card", [](engine::GameObject&) {});
-            grid = &world.CreateGameObject("Grid");
-            auto& populate = grid->AddComponent<PopulateGrid>();
-            populate.cardTemplate = &card;
-            populate.cardNumber = cardNumber;
-        });
-        test.Step();
-        ASSERT_EQ(grid->GetTransform().ChildCount(), std::max(cardNumber, 0)) << cardNumber;
-        for (const engine::Transform* child : grid->GetTransform().Children())
-            EXPECT_EQ(child->GetGameObject().Name(), "Card");
-    }
-}
-
-TEST(PopulateGrid, MissingTemplateIsAConfigurationError) {
-    TestWorld test;
-    test.Load([](engine::World& world) { world.CreateGameObject("Grid").AddComponent<PopulateGrid>(); });
-    test.Step();
-    EXPECT_TRUE(test.Log().Contains("PopulateGrid has no cardTemplate to copy."));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/slime/LookAtTarget.h"
+#include "game/unplaced/LookAtTarget.h"
 
 #include "engine/scene/Transform.h"
 

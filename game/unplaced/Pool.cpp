@@ -1,4 +1,4 @@
-#include "game/core/Pool.h"
+#include "game/unplaced/Pool.h"
 
 #include <algorithm>
 

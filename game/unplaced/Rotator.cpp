@@ -1,4 +1,4 @@
-#include "game/slime/Rotator.h"
+#include "game/unplaced/Rotator.h"
 
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"

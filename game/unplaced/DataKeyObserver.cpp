@@ -1,4 +1,4 @@
-#include "game/core/DataKeyObserver.h"
+#include "game/unplaced/DataKeyObserver.h"
 
 DataKeyObserver::DataKeyObserver(GameDataRepository<GameDataKeys> repository, GameDataKeys key)
     : dataRepository(repository), value(dataRepository.GetInt(key)), key(key) {}

@@ -1,4 +1,4 @@
-#include "game/slime/FollowTransform.h"
+#include "game/unplaced/FollowTransform.h"
 
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"

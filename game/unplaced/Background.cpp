@@ -1,4 +1,4 @@
-#include "game/slime/Background.h"
+#include "game/unplaced/Background.h"
 
 #include "engine/scene/World.h"
 #include "engine/ui/Gui.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/core/Pool.h"
+#include "game/unplaced/Pool.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

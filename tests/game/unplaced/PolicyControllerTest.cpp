@@ -7,8 +7,8 @@
 #include "game/core/EventKeys.h"
 #include "game/core/GameDataRepository.h"
 #include "game/core/GameEventsSystem.h"
-#include "game/flow/IPolicyView.h"
-#include "game/flow/PolicyController.h"
+#include "game/unplaced/IPolicyView.h"
+#include "game/unplaced/PolicyController.h"
 #include "tests/support/ScopedPreferences.h"
 #include "tests/support/TestWorld.h"
 

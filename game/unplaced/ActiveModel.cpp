@@ -1,4 +1,4 @@
-#include "game/flow/ActiveModel.h"
+#include "game/unplaced/ActiveModel.h"
 
 #include "engine/scene/GameObject.h"
 

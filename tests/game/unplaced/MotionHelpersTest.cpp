@@ -12,12 +12,12 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Gui.h"
-#include "game/slime/Background.h"
-#include "game/slime/FollowTransform.h"
-#include "game/slime/LookAtTarget.h"
-#include "game/slime/PositionState.h"
-#include "game/slime/Rotator.h"
-#include "game/slime/Scaler.h"
+#include "game/unplaced/Background.h"
+#include "game/unplaced/FollowTransform.h"
+#include "game/unplaced/LookAtTarget.h"
+#include "game/unplaced/PositionState.h"
+#include "game/unplaced/Rotator.h"
+#include "game/unplaced/Scaler.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "game/slime/PositionState.h"
+#include "game/unplaced/PositionState.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "game/slime/FollowTransform.h"
+#include "game/unplaced/FollowTransform.h"
 
 void PositionState::Start() {
     _cachedStartPosition = GetTransform().Position();

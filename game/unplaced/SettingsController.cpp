@@ -1,4 +1,4 @@
-#include "game/core/SettingsController.h"
+#include "game/unplaced/SettingsController.h"
 
 #include "game/core/EventKeys.h"
 #include "game/core/GameEventsSystem.h"

@@ -1,4 +1,4 @@
-#include "game/slime/Scaler.h"
+#include "game/unplaced/Scaler.h"
 
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"

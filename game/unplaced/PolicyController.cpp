@@ -1,4 +1,4 @@
-#include "game/flow/PolicyController.h"
+#include "game/unplaced/PolicyController.h"
 
 #include "engine/scene/EngineError.h"
 #include "engine/scene/GameObject.h"
@@ -7,7 +7,7 @@
 #include "game/core/EventKeys.h"
 #include "game/core/GameDataRepository.h"
 #include "game/core/GameEventsSystem.h"
-#include "game/flow/IPolicyView.h"
+#include "game/unplaced/IPolicyView.h"
 
 void PolicyController::Start() {
     policyView = policyViewProvider ? policyViewProvider->GetComponent<IPolicyView>() : nullptr;

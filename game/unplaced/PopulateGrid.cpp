@@ -1,4 +1,4 @@
-#include "game/services/PopulateGrid.h"
+#include "game/unplaced/PopulateGrid.h"
 
 #include "engine/scene/EngineError.h"
 #include "engine/scene/World.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/core/GameDataRepository.h"
-#include "game/core/Settings.h"
 #include "game/core/SettingsParameter.h"
+#include "game/unplaced/Settings.h"
 
 namespace Core {
 
