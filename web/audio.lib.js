@@ -26,7 +26,7 @@ mergeInto(LibraryManager.library, {
     // Chunks queued ahead of the worklet: what the main thread may stall for without a gap. A phone whose frames
     // take longer gets a deeper queue as soon as one does, and slowly gives the delay back once they are quick.
     fewestAhead: 4,
-    mostAhead: 16,
+    mostAhead: 24,
     stallMargin: 1.25,
     shallowerAfterSeconds: 10,
     fadeInSeconds: 0.05,

@@ -1,8 +1,9 @@
 'use strict';
 // The page's budgets, each against a reference measured in the same run: what a phone downloads (every file the
 // page loads, as served; goal under 2 MB), how long the first frame takes against the native program's
-// headless start, and how long a frame takes at 390x844 at pixel ratio 3 against a native frame at the same
-// pixel size, headless and, where a virtual X screen can be had, windowed and drawn. The machine is shared and noisy: these are printed, never a verdict.
+// headless start, how long a frame takes at 390x844 at pixel ratio 3 against a native frame at the same
+// pixel size, headless and, where a virtual X screen can be had, windowed and drawn, and how often the sound ran
+// dry on a CPU slowed six times. The machine is shared and noisy: these are printed, never a verdict.
 const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
@@ -110,6 +111,53 @@ function canRunWindowed() {
   }
 }
 
+// Back and forth over the slime for a while of the wall clock: the sound runs on it, whatever the frames do.
+async function squishFor(page, touch, phone, milliseconds) {
+  const before = await page.evaluate(() => ({ ...Module.audioStats }));
+  const y = phone.height * 0.55;
+  const started = Date.now();
+  await touch('touchStart', [{ x: phone.width * 0.3, y, id: 2 }]);
+  for (let elapsed = 0; elapsed < milliseconds; elapsed = Date.now() - started) {
+    const x = phone.width * (0.5 - 0.2 * Math.cos((elapsed / 2000) * 2 * Math.PI));
+    await touch('touchMove', [{ x, y, id: 2 }]);
+    await new Promise((resolve) => setTimeout(resolve, 16));
+  }
+  await touch('touchEnd', []);
+  const after = await page.evaluate(() => ({ ...Module.audioStats }));
+  return { underruns: after.underruns - before.underruns, quanta: after.quanta - before.quanta, ahead: after.ahead };
+}
+
+// Render quanta the page's sound ran dry for while squishing with the page's CPU slowed six times, as a weak
+// phone's: the first squish, whose long frames deepen the queue, and the one after it. Real frames, not the
+// gated ones: the sound and the frames share the main thread as they would on the phone.
+async function throttledAudio(browser, server, phone) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(phone);
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.squish?.ready === true, { polling: 50, timeout: 0 });
+    const cdp = await page.createCDPSession();
+    const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+    const accept = await page.evaluate(() => window.squish.controlCentre('OnAcceptedPolicy'));
+    await touch('touchStart', [{ ...accept, id: 1 }]);
+    await touch('touchEnd', []);
+    await page.waitForFunction(() => Module.audioStats?.quanta > 0, { polling: 50, timeout: 0 });
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 6 });
+    const squishes = [];
+    for (let i = 0; i < 2; i += 1) squishes.push(await squishFor(page, touch, phone, 5000));
+    return squishes;
+  } finally {
+    await context.close();
+  }
+}
+
+function audioLine([first, next]) {
+  const dry = ({ underruns, quanta }) => `${underruns} of ${quanta} render quanta ran dry (${((100 * underruns) / quanta).toFixed(1)} %)`;
+  return `sound at 6x CPU throttling while squishing for 5 s: the first squish ${dry(first)}, the next ${dry(next)}; ` +
+         `the queue ${next.ahead} chunks of 1024 frames ahead`;
+}
+
 async function reportBudgets({ browser, server, url, native, phone, phonePage }) {
   const lines = ['budgets (measured in this run on a shared machine; for the record, never a verdict):'];
   server.served.clear();
@@ -128,6 +176,7 @@ async function reportBudgets({ browser, server, url, native, phone, phonePage })
              `(${frame.busy.toFixed(1)} ms of it in the page's frame callback), native headless ` +
              `${nativeFrame.toFixed(2)} ms (it simulates and draws nothing): ` +
              `ratio ${(frame.wall / nativeFrame).toFixed(0)}, callback only ${(frame.busy / nativeFrame).toFixed(1)}`);
+  lines.push(audioLine(await throttledAudio(browser, server, phone)));
   if (canRunWindowed()) {
     const drawn = nativeFrameMilliseconds(native, PixelSize);
     lines.push(`  native windowed on a virtual ${pixels} screen, drawing every frame: ${drawn.toFixed(1)} ms a frame: ` +
