@@ -16,6 +16,7 @@
 #include "app/StateSummary.h"
 #include "engine/backend/Backend.h"
 #include "engine/backend/ShownFrames.h"
+#include "engine/render/RenderScale.h"
 #include "engine/scene/EngineError.h"
 #include "engine/scene/Log.h"
 #include "engine/services/ScreenCapture.h"
@@ -228,7 +229,13 @@ engine::ShownFrames::Callbacks App::ShownCallbacks(const std::shared_ptr<Session
         .frame =
             [session](float elapsed) {
                 session->backend->PumpEvents();
-                if (session->exporter) session->exporter->CaptureNextFrame(*session->backend);
+                // The scene's resolution follows how long the shown frames take, except while every frame is
+                // written out: then they are slow because of the writing, and what is written is wanted whole.
+                if (session->exporter) {
+                    session->exporter->CaptureNextFrame(*session->backend);
+                } else {
+                    session->world.Get<engine::RenderScale>().Observe(elapsed);
+                }
                 session->status = session->loop->Frame(elapsed);
                 return session->status == RunLoop::Status::Running;
             },

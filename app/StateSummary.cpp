@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/portable/NumberText.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderScale.h"
 #include "engine/scene/Log.h"
 #include "engine/services/Clipboard.h"
 #include "engine/services/Haptics.h"
@@ -86,6 +87,7 @@ void DescribeSlimeStage(engine::World& world, json& state) {
     const MeshDeformer* deformer = world.FindObjectOfType<MeshDeformer>();
     const auto* renderer = deformer ? deformer->GetComponent<engine::MeshRenderer>() : nullptr;
     state["material"] = renderer && renderer->SharedMaterial() ? renderer->SharedMaterial()->name : "";
+    state["render"] = {{"scale", world.Get<engine::RenderScale>().Scale()}};
     if (!deformer) return;
     state["deformer"] = {{"currentSlime", DescribeSlime(deformer->currentSlime)},
                          {"maxDisplacement", deformer->MaxDisplacement()},

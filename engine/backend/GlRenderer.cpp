@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/backend/Gl.h"
+#include "engine/render/RenderScale.h"
 #include "engine/scene/EngineError.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/World.h"
@@ -34,7 +35,15 @@ GlRenderer::GlRenderer(GlyphSource* font)
 
 void GlRenderer::RenderScene(World& world) {
     const Screen& screen = world.GetScreen();
-    scene.Render(world, screen.Width(), screen.Height());
+    const float scale = world.Get<RenderScale>().Scale();
+    if (scale < 1.0f) {
+        if (!reducedScene) reducedScene.emplace();
+        const SceneTarget::Size size = reducedScene->Begin(screen.Width(), screen.Height(), scale);
+        scene.Render(world, size.width, size.height);
+        reducedScene->End();
+    } else {
+        scene.Render(world, screen.Width(), screen.Height());
+    }
     ui.DrawCanvases(world, screen.Width(), screen.Height());
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/backend/FrameImage.h"
 #include "engine/backend/MaterialIcons.h"
 #include "engine/backend/QuadBatch.h"
 #include "engine/backend/SceneRenderer.h"
+#include "engine/backend/SceneTarget.h"
 #include "engine/backend/TextRenderer.h"
 #include "engine/backend/TextureCache.h"
 #include "engine/backend/UiRenderer.h"
@@ -16,9 +18,9 @@ namespace engine {
 class GlyphSource;
 class World;
 
-// What draws a world's frames into the current GL context, whichever platform made it: the scene, the user
-// interface over it, and the read-back of frames asked for (captures and the world's screenshots). The
-// platform's backend owns the context and presents what this drew.
+// What draws a world's frames into the current GL context, whichever platform made it: the scene (at the world's
+// render scale), the user interface over it at full resolution, and the read-back of frames asked for (captures and the
+// world's screenshots). The platform's backend owns the context and presents what this drew.
 class GlRenderer {
 public:
     // Without a font (none found, or a platform without one yet) text is not drawn.
@@ -39,6 +41,7 @@ private:
     QuadBatch batch;
     TextRenderer text;
     SceneRenderer scene;
+    std::optional<SceneTarget> reducedScene;
     MaterialIcons icons;
     UiRenderer ui;
     std::vector<std::function<void(const FrameImage&)>> captures;

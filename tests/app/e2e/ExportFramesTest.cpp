@@ -22,6 +22,7 @@ TEST(ExportFrames, EveryRenderedFrameBecomesANumberedPngAndAFolderThatCannotBeMa
         EXPECT_EQ(std::string(signature + 1, 3), "PNG") << name;
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "frame_00004.png"));
+    EXPECT_EQ(run.State()["render"]["scale"], 1) << "a headless run's frames are drawn at full resolution";
 
     std::ofstream(run.DataDir() / "taken") << "a file, not a folder";
     EXPECT_EQ(run.Run(nullptr, {"--frames", "1", "--export-frames", (run.DataDir() / "taken").string()}), 1);

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/SlimeMeshBuilder.h"
 #include "engine/services/Application.h"
 #include "engine/services/ScreenCapture.h"
@@ -257,6 +258,43 @@ TEST_F(BackendTest, SpriteFillsItsRectangleUprightAndTinted) {
         EXPECT_TRUE(Near(image.At(c.x, c.y), c.expected))
             << "at " << c.x << ", " << c.y << ": " << ::testing::PrintToString(image.At(c.x, c.y));
     }
+}
+
+// Pixels of two frames of one size that differ by more than a shade, in a region (top-down rows).
+struct Region {
+    int x, y, width, height;
+};
+int Differing(const engine::FrameImage& a, const engine::FrameImage& b, Region region) {
+    int count = 0;
+    for (int y = region.y; y < region.y + region.height; ++y)
+        for (int x = region.x; x < region.x + region.width; ++x)
+            if (!Near(a.At(x, y), b.At(x, y), 0.1f)) ++count;
+    return count;
+}
+
+TEST_F(BackendTest, AReducedSceneFillsTheFrameUnderAnInterfaceAtFullResolution) {
+    engine::Camera* camera = nullptr;
+    test.Load([&](engine::World& world) {
+        camera = &AddCamera(world);
+        // Turned, so that its edges cross the pixels aslant and show the resolution they were drawn at.
+        AddMesh(world, Square(1.5f), Plain({0.8f, 0.2f, 0.2f, 1}), {0, 0, 0})
+            .GetTransform()
+            .SetRotation(engine::Quaternion::Euler(0, 0, 30));
+        Element(world, Canvas(world), {20, 20, 61, 41}).AddComponent<engine::Image>().color = {1.0f, 0.5f, 0.0f, 1};
+    });
+    const engine::FrameImage full = Frame();
+    auto& scale = test.World().Get<engine::RenderScale>();
+    for (int i = 0; i < 600; ++i) scale.Observe(1.0f);
+    ASSERT_EQ(scale.Scale(), engine::RenderScale::Steps.back());
+    const engine::FrameImage reduced = Frame();
+
+    ASSERT_EQ(reduced.width, full.width);
+    ASSERT_EQ(reduced.height, full.height);
+    for (const Vector3 at : {Vector3{0, 0, 0}, Vector3{-2.5f, 4.0f, 0}, Vector3{2.5f, -4.0f, 0}})
+        EXPECT_TRUE(Near(At(reduced, OnScreen(*camera, at)), At(full, OnScreen(*camera, at)), 0.05f))
+            << "the scene fills the frame at " << at.x << ", " << at.y;
+    EXPECT_GT(Differing(full, reduced, {0, 0, Width, Height}), 20) << "the square's edges, drawn coarser";
+    EXPECT_EQ(Differing(full, reduced, {15, Height - 66, 71, 51}), 0) << "the interface's edges, as sharp";
 }
 
 engine::MaterialRef Patterned(Color base, engine::SurfacePattern pattern, Color strokes) {
