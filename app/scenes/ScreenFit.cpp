@@ -41,39 +41,47 @@ void ScreenFit::Awake() {
             design.partPositions.push_back(part.rect->anchoredPosition.XY());
     }
     const engine::Screen& screen = GetWorld().GetScreen();
-    Apply(screen.Width(), screen.Height());
+    Apply(screen.Width(), screen.Height(), screen.SafeInsets());
 }
 
 void ScreenFit::Update() {
     const engine::Screen& screen = GetWorld().GetScreen();
-    if (screen.Width() != laidOutWidth || screen.Height() != laidOutHeight) Apply(screen.Width(), screen.Height());
+    if (screen.Width() != laidOutWidth || screen.Height() != laidOutHeight || !(screen.SafeInsets() == laidOutInsets))
+        Apply(screen.Width(), screen.Height(), screen.SafeInsets());
     if (carousel && carousel->Cells().size() != fittedCarouselCells) FitCarousel(carouselWidth);
 }
 
-void ScreenFit::Apply(int width, int height) {
+void ScreenFit::Apply(int width, int height, const engine::Screen::Insets& insets) {
     laidOutWidth = width;
     laidOutHeight = height;
+    laidOutInsets = insets;
     if (width <= 0 || height <= 0 || !canvas) return;
     landscape = width > height;
     canvas->referenceResolution = landscape ? LandscapeReference : PortraitReference;
     const float scale = canvas->ScaleFactor();
     const engine::Vector2 canvasSize{static_cast<float>(width) / scale, static_cast<float>(height) / scale};
-    PlaceControls();
-    FrameTheSlime(static_cast<float>(width) / static_cast<float>(height), canvasSize.x);
-    FitCards(canvasSize);
-    FitCarousel(landscape ? std::min(ColumnWidth, canvasSize.x) : canvasSize.x);
+    const Margins safe{insets.left / scale, insets.right / scale, insets.top / scale, insets.bottom / scale};
+    PlaceControls(safe);
+    FrameTheSlime(static_cast<float>(width) / static_cast<float>(height), canvasSize.x, safe);
+    FitCards(canvasSize, safe);
+    const float safeWidth = canvasSize.x - safe.left - safe.right;
+    float carouselWidth = landscape ? std::min(ColumnWidth, safeWidth) : safeWidth;
+    // Its outermost cells straddle its ends, half of each peeking out: off the screen's edge, never under a notch.
+    if (safe.left > 0.0f || safe.right > 0.0f) carouselWidth -= carouselCell;
+    FitCarousel(carouselWidth);
 }
 
-void ScreenFit::PlaceControls() const {
+void ScreenFit::PlaceControls(const Margins& safe) const {
     if (!controls) return;
     controls->anchorMin = {landscape ? 1.0f : 0.0f, 0.0f};
     controls->anchorMax = {1.0f, 1.0f};
     controls->pivot = {landscape ? 1.0f : 0.5f, 0.5f};
-    controls->anchoredPosition = {};
-    controls->sizeDelta = {landscape ? ColumnWidth : 0.0f, 0.0f};
+    const float x = landscape ? -safe.right : (safe.left - safe.right) * 0.5f;
+    controls->anchoredPosition = {x, (safe.bottom - safe.top) * 0.5f, 0.0f};
+    controls->sizeDelta = {landscape ? ColumnWidth : -(safe.left + safe.right), -(safe.top + safe.bottom)};
 }
 
-void ScreenFit::FrameTheSlime(float aspect, float canvasWidth) const {
+void ScreenFit::FrameTheSlime(float aspect, float canvasWidth, const Margins& safe) const {
     if (!camera) return;
     // The camera always sits straight in front of the slime, so its left and right (and top and bottom) look alike;
     // the lens shift puts it where the layout wants it on the screen.
@@ -87,23 +95,31 @@ void ScreenFit::FrameTheSlime(float aspect, float canvasWidth) const {
         camera->lensShift = {0.0f, slimePosition.y / (cameraDistance * halfHeight)};
     } else {
         // As large as the window's height allows, as long as it fits the room left of the column with a margin.
-        const float room = std::max(canvasWidth - ColumnWidth, 0.0f) / canvasWidth;
+        // The room begins at the left edge's safe inset, and the column stands off the right edge's.
+        const float roomStart = safe.left / canvasWidth;
+        const float room = std::max(canvasWidth - ColumnWidth - safe.left - safe.right, 0.0f) / canvasWidth;
         const float forHeight = slimeSize.y / (2.0f * cameraDistance * LandscapeHeightShare);
         const float forWidth = slimeSize.x / (2.0f * cameraDistance * aspect * std::max(room, 0.05f) * RoomShare);
         halfHeight = std::max(forHeight, forWidth);
         // The middle of the room left of the column, level with the window's middle.
-        camera->lensShift = {room - 1.0f, 0.0f};
+        camera->lensShift = {2.0f * roomStart + room - 1.0f, 0.0f};
     }
     camera->fieldOfView = 2.0f * std::atan(halfHeight) * engine::Mathf::Rad2Deg;
 }
 
-void ScreenFit::FitCards(engine::Vector2 canvasSize) const {
-    const float roomWidth = landscape ? std::min(ColumnWidth, canvasSize.x) : canvasSize.x;
+void ScreenFit::FitCards(engine::Vector2 canvasSize, const Margins& safe) const {
+    const engine::Vector2 safeSize{canvasSize.x - safe.left - safe.right, canvasSize.y - safe.top - safe.bottom};
+    const float roomWidth = landscape ? std::min(ColumnWidth, safeSize.x) : safeSize.x;
+    // A card anchored at an edge stands off that edge's inset; one in the middle, off the middle of the safe area.
+    const auto offEdges = [&safe](engine::Vector2 anchor, engine::Vector2 position) {
+        return engine::Vector3{position.x + safe.left * (1.0f - anchor.x) - safe.right * anchor.x,
+                               position.y + safe.bottom * (1.0f - anchor.y) - safe.top * anchor.y, 0.0f};
+    };
     for (std::size_t i = 0; i < cards.size(); ++i) {
         engine::RectTransform& rect = *cards[i].rect;
         const CardDesign& design = designs[i];
         const bool beside = landscape && cards[i].besideTheSlime;
-        const float width = beside ? roomWidth : canvasSize.x;
+        const float width = beside ? roomWidth : safeSize.x;
         const bool rearranged = landscape && !cards[i].landscapeParts.empty();
         const engine::Vector2 size = rearranged ? cards[i].landscapeSize : design.size;
         rect.sizeDelta = size;
@@ -113,17 +129,17 @@ void ScreenFit::FitCards(engine::Vector2 canvasSize) const {
             part.rect->anchoredPosition = {at.x, at.y, 0.0f};
         }
         const float fit =
-            std::min({1.0f, (width - 2.0f * CardMargin) / size.x, (canvasSize.y - 2.0f * CardMargin) / size.y});
+            std::min({1.0f, (width - 2.0f * CardMargin) / size.x, (safeSize.y - 2.0f * CardMargin) / size.y});
         rect.SetLocalScale(engine::Vector3::One() * std::max(fit, SmallestCardScale));
         if (beside) {
             rect.anchorMin = rect.anchorMax = {1.0f, 0.5f};
-            rect.anchoredPosition = {-roomWidth * 0.5f, 0.0f, 0.0f};
+            rect.anchoredPosition = offEdges(rect.anchorMin, {-roomWidth * 0.5f, 0.0f});
         } else if (landscape) {
             rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
-            rect.anchoredPosition = {};
+            rect.anchoredPosition = offEdges(rect.anchorMin, {});
         } else {
             rect.anchorMin = rect.anchorMax = design.anchor;
-            rect.anchoredPosition = {design.position.x, design.position.y, 0.0f};
+            rect.anchoredPosition = offEdges(design.anchor, design.position);
         }
     }
 }

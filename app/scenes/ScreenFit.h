@@ -5,6 +5,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Screen.h"
 
 namespace engine {
 class Camera;
@@ -20,7 +21,8 @@ namespace squish {
 // 9:16 so the slime keeps its width. A landscape window puts the slime on the left, three quarters of the window's
 // height where the room allows, and the controls in a column on the right. The camera faces the slime head on
 // either way. The carousel spaces its cells over its width, half a cell peeking at each end. Popup cards shrink to
-// fit a short window, never below what keeps their text readable.
+// fit a short window, never below what keeps their text readable. Controls and cards keep inside the screen's safe
+// area (off a notch, a cut-out, rounded corners), which the slime and the background go on under.
 class ScreenFit : public engine::Component {
 public:
     // The controls' column is this many canvas units wide in landscape; the slime gets the rest.
@@ -72,15 +74,21 @@ private:
         std::vector<engine::Vector2> partPositions;  // the landscape parts' places in portrait
     };
 
-    void Apply(int width, int height);
-    void PlaceControls() const;
-    void FrameTheSlime(float aspect, float canvasWidth) const;
-    void FitCards(engine::Vector2 canvasSize) const;
+    // The safe insets in canvas units.
+    struct Margins {
+        float left, right, top, bottom;
+    };
+
+    void Apply(int width, int height, const engine::Screen::Insets& insets);
+    void PlaceControls(const Margins& safe) const;
+    void FrameTheSlime(float aspect, float canvasWidth, const Margins& safe) const;
+    void FitCards(engine::Vector2 canvasSize, const Margins& safe) const;
     void FitCarousel(float width);
 
     std::vector<CardDesign> designs;
     int laidOutWidth = 0;
     int laidOutHeight = 0;
+    engine::Screen::Insets laidOutInsets;
     bool landscape = false;
     float carouselWidth = 0.0f;
     // The carousel makes its cells from the blueprint as it needs them, so each new one is fitted as it comes.

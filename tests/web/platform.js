@@ -1,6 +1,6 @@
 'use strict';
 // The page's platform pieces in headless Chromium (a phone screen with touch): the canvas's drawing buffer
-// follows its CSS size times the device pixel ratio through rotations and ratio changes, a WebGL context the
+// follows its CSS size times the device pixel ratio, within a pixel budget, through rotations and ratio changes, a WebGL context the
 // browser takes away and gives back is drawn in again, a finger held while the page is hidden is let go, and a
 // page left alone draws nothing until touched, a hidden page's changes are copied to localStorage until they are
 // in IndexedDB, and a bad or stale copy is not used, a page without storage runs from memory, a screenshot
@@ -15,6 +15,7 @@ const puppeteer = require('puppeteer-core');
 const { serve } = require('./static-server');
 
 const Wait = { timeout: 30000 };
+const PixelBudget = 1920 * 1080;
 
 function siteFolder(argv) {
   const at = argv.indexOf('--site');
@@ -53,8 +54,12 @@ function installCentreProbe() {
 
 async function canvasFollows(page, viewport) {
   await page.setViewport({ ...viewport, isMobile: true, hasTouch: true });
-  const expected = [Math.round(viewport.width * viewport.deviceScaleFactor),
-    Math.round(viewport.height * viewport.deviceScaleFactor)];
+  // The device's ratio, or within the pixel budget (a full-HD screen's pixels) the largest ratio that fits.
+  const area = viewport.width * viewport.height;
+  const ratio = viewport.deviceScaleFactor;
+  const cut = area * ratio * ratio > PixelBudget;
+  const side = (css) => (cut ? Math.floor(css * Math.sqrt(PixelBudget / area)) : Math.round(css * ratio));
+  const expected = [side(viewport.width), side(viewport.height)];
   try {
     await page.waitForFunction(([width, height]) => {
       const canvas = document.getElementById('canvas');

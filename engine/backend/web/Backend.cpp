@@ -91,6 +91,7 @@ void Backend::FollowWindowSize() {
     parts->input.SetSpace({canvas.Width(), canvas.Height(), canvas.PixelWidth(), canvas.PixelHeight()});
     world.GetScreen().SetSize(canvas.PixelWidth(), canvas.PixelHeight());
     world.GetScreen().SetDpi(canvas.Dpi());
+    world.GetScreen().SetSafeInsets(canvas.SafeInsets());
 }
 
 void Backend::RequestCapture(std::function<void(const FrameImage&)> receiver) {

@@ -6,7 +6,11 @@
 #include <cmath>
 
 #include "engine/backend/web/BrowserFrames.h"
+#include "engine/render/PixelBudget.h"
 #include "engine/scene/EngineError.h"
+
+// web/safe-area.lib.js.
+extern "C" void squish_safe_area_insets(float* leftRightTopBottom);
 
 namespace engine {
 namespace {
@@ -61,10 +65,14 @@ int WebGlCanvas::OnRestored(int, const void*, void* self) {
 WebGlCanvas::Layout WebGlCanvas::MeasureLayout() {
     double width = 0.0, height = 0.0;
     emscripten_get_element_css_size(CanvasSelector, &width, &height);
-    const double ratio = emscripten_get_device_pixel_ratio();
+    const double deviceRatio = emscripten_get_device_pixel_ratio();
+    const double ratio = deviceRatio > 0.0 ? deviceRatio : 1.0;
+    const PixelBudget::Size pixels = PixelBudget::Fit(width, height, ratio);
+    // Within the budget the buffer is drawn at the device's own ratio; over it, at the ratio it was cut to.
+    const bool cut = pixels.width < std::lround(width * ratio);
+    const double drawnRatio = cut ? pixels.width / width : ratio;
     return {std::max(1, static_cast<int>(std::lround(width))), std::max(1, static_cast<int>(std::lround(height))),
-            std::max(1, static_cast<int>(std::lround(width * ratio))),
-            std::max(1, static_cast<int>(std::lround(height * ratio))), ratio > 0.0 ? ratio : 1.0};
+            pixels.width, pixels.height, drawnRatio};
 }
 
 void WebGlCanvas::FollowLayout() {
@@ -72,6 +80,10 @@ void WebGlCanvas::FollowLayout() {
     pixelRatio = now.pixelRatio;
     cssWidth = now.cssWidth;
     cssHeight = now.cssHeight;
+    float insets[4] = {};
+    squish_safe_area_insets(insets);
+    const auto pixels = [this](float css) { return css * static_cast<float>(pixelRatio); };
+    safeInsets = {pixels(insets[0]), pixels(insets[1]), pixels(insets[2]), pixels(insets[3])};
     // Setting the size clears the drawing buffer, so it is set only when it changes.
     if (now.pixelWidth == pixelWidth && now.pixelHeight == pixelHeight) return;
     pixelWidth = now.pixelWidth;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/scene/Screen.h"
+
 namespace engine {
 
 // The page's canvas and its WebGL2 context (OpenGL ES 3.0, which the renderer keeps to). The canvas is laid out
 // by the page in CSS pixels; its drawing buffer follows that size times the device pixel ratio, so a phone's
-// screen is drawn at its own resolution.
+// screen is drawn at its own resolution, up to the pixel budget (engine/render/PixelBudget.h).
 class WebGlCanvas {
 public:
     // The canvas the page names #canvas. Throws EngineError saying why when the browser gives no WebGL2.
@@ -24,6 +26,8 @@ public:
     int PixelHeight() const { return pixelHeight; }
     // CSS has 96 pixels to the inch, each of them devicePixelRatio drawing-buffer pixels.
     float Dpi() const;
+    // The page's safe-area insets, in drawing-buffer pixels.
+    const Screen::Insets& SafeInsets() const { return safeInsets; }
 
     // A browser may take the GPU back (a phone short of memory, a driver reset): the context is lost, with
     // everything made in it, until the browser restores it empty. Nothing drawn meanwhile shows.
@@ -51,6 +55,7 @@ private:
     int pixelWidth = 1;
     int pixelHeight = 1;
     double pixelRatio = 1.0;
+    Screen::Insets safeInsets;
 };
 
 }  // namespace engine

@@ -127,6 +127,51 @@ TEST(MainSceneLayout, EveryPopupFitsEveryWindowReadably) {
     }
 }
 
+// A phone with a notch and rounded corners, upright and turned either way (its insets as a browser reports them,
+// at a pixel ratio of 3): on every popup every control lies inside the safe area. The carousel's outermost cells
+// may still peek past a side of the screen that has no inset, as they do on any screen.
+TEST(MainSceneLayout, NoControlLiesUnderANotchOrARoundedCorner) {
+    struct NotchedScreen {
+        Size size;
+        engine::Screen::Insets insets;
+    };
+    const NotchedScreen screens[] = {{{1170, 2532}, {.top = 141, .bottom = 102}},
+                                     {{2532, 1170}, {.left = 141, .right = 141, .bottom = 63}},
+                                     {{2532, 1170}, {.right = 141, .bottom = 63}}};
+    for (const NotchedScreen& screen : screens) {
+        const engine::Screen::Insets& in = screen.insets;
+        SCOPED_TRACE(::testing::Message() << screen.size.width << " x " << screen.size.height << " inset " << in.left
+                                          << " " << in.right << " " << in.top << " " << in.bottom);
+        squish::testing::AssembledMainScene scene;
+        ASSERT_EQ(scene.Start(screen.size.width, screen.size.height), "");
+        engine::World& world = scene.World();
+        world.GetScreen().SetSafeInsets(in);
+        const auto settle = [&world] {
+            for (int i = 0; i < 40; ++i) world.RunFrame(1.0f / 60.0f);
+        };
+        settle();
+        const engine::Rect safe = engine::Rect::MinMax(
+            {in.left, in.bottom},
+            {static_cast<float>(screen.size.width) - in.right, static_cast<float>(screen.size.height) - in.top});
+        auto& popups = *world.FindObjectOfType<PopupController>();
+        for (const PopupData& entry : popups.popupsData) {
+            SCOPED_TRACE(engine::EnumName(entry.popupTitle));
+            popups.CloseAll();
+            if (entry.popupTitle != popups.rootPopupData.popupTitle) popups.Open(entry.popupTitle);
+            settle();
+            for (const Shown& part : ShownParts(entry.popup->GetGameObject())) {
+                if (!part.object->GetComponent<engine::Selectable>()) continue;
+                const engine::Rect& r = part.rect;
+                const bool peeks = InTheCarousel(*part.object);
+                EXPECT_TRUE((r.XMin() >= safe.XMin() - 0.5f || (peeks && in.left == 0.0f)) &&
+                            (r.XMax() <= safe.XMax() + 0.5f || (peeks && in.right == 0.0f)) &&
+                            r.YMin() >= safe.YMin() - 0.5f && r.YMax() <= safe.YMax() + 0.5f)
+                    << part.name << " at " << r.x << ", " << r.y << " (" << r.width << " x " << r.height << ")";
+            }
+        }
+    }
+}
+
 // The slime's outline on screen: the box around its bounds, as the camera shows them.
 engine::Rect SlimeOnScreen(const engine::World& world) {
     const engine::Camera& camera = *world.FindObjectOfType<engine::Camera>();
