@@ -2,7 +2,7 @@
 // The page's platform pieces in headless Chromium (a phone screen with touch): the canvas's drawing buffer
 // follows its CSS size times the device pixel ratio, within a pixel budget, through rotations and ratio changes, a WebGL context the
 // browser takes away and gives back is drawn in again, a finger held while the page is hidden is let go, and a
-// page left alone draws nothing until touched, a hidden page's changes are copied to localStorage until they are
+// page left alone draws nothing until touched, no control lies under a notch, a hidden page's changes are copied to localStorage until they are
 // in IndexedDB, and a bad or stale copy is not used, a page without storage runs from memory, a screenshot
 // downloads, and the page is an app: installable, and kept for offline use by a service worker that a new build
 // replaces. Waits are for the page to get there, bounded only so a page that never does fails rather than hangs.
@@ -52,14 +52,19 @@ function installCentreProbe() {
   };
 }
 
-async function canvasFollows(page, viewport) {
-  await page.setViewport({ ...viewport, isMobile: true, hasTouch: true });
-  // The device's ratio, or within the pixel budget (a full-HD screen's pixels) the largest ratio that fits.
+// The drawing buffer of a viewport: at the device's ratio, or within the pixel budget (a full-HD screen's pixels)
+// at the largest ratio that fits.
+function drawingBuffer(viewport) {
   const area = viewport.width * viewport.height;
   const ratio = viewport.deviceScaleFactor;
   const cut = area * ratio * ratio > PixelBudget;
   const side = (css) => (cut ? Math.floor(css * Math.sqrt(PixelBudget / area)) : Math.round(css * ratio));
-  const expected = [side(viewport.width), side(viewport.height)];
+  return [side(viewport.width), side(viewport.height)];
+}
+
+async function canvasFollows(page, viewport) {
+  await page.setViewport({ ...viewport, isMobile: true, hasTouch: true });
+  const expected = drawingBuffer(viewport);
   try {
     await page.waitForFunction(([width, height]) => {
       const canvas = document.getElementById('canvas');
@@ -340,6 +345,47 @@ async function aStaleQuickCopyIsNotUsed(browser, url) {
   }
 }
 
+// A phone turned with its notch on either side and a home bar below (insets emulated as a browser reports them):
+// the consent's button, the gear and every carousel cell the page offers to tap stand inside the safe area, their
+// centres at least half a small control's width in.
+async function controlsKeepOffTheNotch(browser, url) {
+  const insets = { left: 47, right: 47, bottom: 21 };
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    const screen = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+    await page.setViewport(screen);
+    await page.goto(url);
+    await page.waitForFunction(() => window.squish && window.squish.ready, Wait);
+    const problems = [];
+    const margin = 16;
+    const check = (name, point) => {
+      if (!point) return problems.push(`${name} is not shown`);
+      if (point.x < insets.left + margin || point.x > screen.width - insets.right - margin ||
+          point.y > screen.height - insets.bottom - margin)
+        problems.push(`${name} at ${point.x.toFixed(0)}, ${point.y.toFixed(0)} is under the notch or the home bar`);
+    };
+    const accept = await page.evaluate(() => window.squish.controlCentre('OnAcceptedPolicy'));
+    check('the consent button', accept);
+    if (accept) {
+      await touch(session, 'touchStart', [{ ...accept, id: 1 }]);
+      await touch(session, 'touchEnd', []);
+      await page.waitForFunction(() => window.squish.controlCentre('OnAcceptedPolicy') === null, Wait);
+    }
+    check('the gear', await page.evaluate(() => window.squish.controlCentre('ShowSettings:true')));
+    const catalogue = (await state(page)).catalogue.length;
+    for (let index = 0; index < catalogue; index += 1) {
+      const cell = await page.evaluate((i) => window.squish.cellCentre('carousel', i), index);
+      if (cell) check(`carousel cell ${index}`, cell);
+    }
+    return problems;
+  } finally {
+    await context.close();
+  }
+}
+
 // Without IndexedDB (a privacy setting, an embedded web view), or with one that throws, the toy starts and runs
 // from memory, says so once in a toast that lets touches through to the slime, and shows no box.
 async function aPageWithoutStorageRunsFromMemory(browser, url) {
@@ -402,7 +448,7 @@ async function screenshotDownloads(browser, url) {
     }
     const png = fs.readFileSync(file);
     const size = png.length >= 24 ? [png.readUInt32BE(16), png.readUInt32BE(20)] : [];
-    const expected = [Layouts[0].width * Layouts[0].deviceScaleFactor, Layouts[0].height * Layouts[0].deviceScaleFactor];
+    const expected = drawingBuffer(Layouts[0]);
     if (png.toString('latin1', 1, 4) !== 'PNG' || String(size) !== String(expected))
       return [`the download is not a ${expected.join('x')} PNG: ${png.length} bytes, ${size.join('x')}`];
     return [];
@@ -515,6 +561,7 @@ async function main() {
     results.push(['a bad quick copy is not used', await aBadQuickCopyIsNotUsed(browser, site.url)]);
     results.push(['a stale quick copy is not used', await aStaleQuickCopyIsNotUsed(browser, site.url)]);
     results.push(['a page without storage runs from memory', await aPageWithoutStorageRunsFromMemory(browser, site.url)]);
+    results.push(['controls keep off the notch', await controlsKeepOffTheNotch(browser, site.url)]);
     results.push(['the page is installable', await thePageIsInstallable(browser, site.url)]);
     results.push(['an offline reload starts', await anOfflineReloadStarts(browser, site.url)]);
     results.push(['a new build replaces the old', await aNewBuildReplacesTheOld(browser, folder)]);
