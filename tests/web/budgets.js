@@ -58,31 +58,38 @@ function downloadLines(served, siteRoot) {
   return lines;
 }
 
-// Back and forth over the slime, so the deformer and the sound work in every frame measured.
-function squishing(drags) {
+// Back and forth over the slime, so the deformer and the sound work in every frame measured; with two fingers,
+// the second a little lower, going the other way.
+function squishing(drags, fingers = 1) {
   const steps = [{ at: 0.5, tap: 'OnAcceptedPolicy' }];
   for (let i = 0; i < drags; i += 1) {
     const [from, to] = i % 2 === 0 ? [0.35, 0.65] : [0.65, 0.35];
     steps.push({ at: 1 + 3 * i, drag: { finger: 0, from: [from, 0.55], to: [to, 0.55], seconds: 2.9 } });
+    if (fingers > 1) steps.push({ at: 1 + 3 * i, drag: { finger: 1, from: [to, 0.5], to: [from, 0.5], seconds: 2.9 } });
   }
   return { steps };
 }
+const percentile = (values, share) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * share))];
 const Before = 90;
 
-async function browserFrameMilliseconds(browser, url, phonePage) {
+// Two fingers squishing on a phone screen (at its own pixel ratio unless one is given): the frame's mean length,
+// its 90th percentile, the part of it in the page's frame callback, and the render scale the page ended at.
+async function browserFrameMilliseconds(browser, url, phonePage, screen) {
   const context = await browser.createBrowserContext();
   try {
-    const { page, replay } = await phonePage(context);
+    const { page, replay } = await phonePage(context, screen);
     replay.paced = true;
     await replay.load(url);
     await replay.play({ script: squishing(0), arguments: ['--frames', String(Before)] });
     const busyBefore = await page.evaluate(() => window.__frameGate.busyMilliseconds());
+    const intervalsBefore = (await page.evaluate(() => window.__frameGate.pacedIntervals())).length;
     const started = process.hrtime.bigint();
-    const drag = { steps: squishing(1).steps.slice(1) };
-    await replay.play({ script: drag, arguments: ['--frames', String(Before + MeasuredFrames)] });
+    const drag = { steps: squishing(1, 2).steps.slice(1) };
+    const state = await replay.play({ script: drag, arguments: ['--frames', String(Before + MeasuredFrames)] });
     const wall = Number(process.hrtime.bigint() - started) / 1e6 / MeasuredFrames;
     const busy = ((await page.evaluate(() => window.__frameGate.busyMilliseconds())) - busyBefore) / MeasuredFrames;
-    return { wall, busy };
+    const intervals = (await page.evaluate(() => window.__frameGate.pacedIntervals())).slice(intervalsBefore);
+    return { wall, busy, p90: percentile(intervals, 0.9), scale: state.render?.scale };
   } finally {
     await context.close();
   }
@@ -169,10 +176,15 @@ async function reportBudgets({ browser, server, url, native, phone, phonePage })
   const start = median(browserStart);
   lines.push(`first frame: browser ${start.toFixed(0)} ms from navigation to ready, native headless start ` +
              `${nativeStart.toFixed(0)} ms to exit after one frame: ratio ${(start / nativeStart).toFixed(1)}`);
-  const frame = await browserFrameMilliseconds(browser, url, phonePage);
+  const frame = await browserFrameMilliseconds(browser, url, phonePage, phone);
+  const atRatio1 = await browserFrameMilliseconds(browser, url, phonePage, { ...phone, deviceScaleFactor: 1 });
   const nativeFrame = nativeFrameMilliseconds(native);
   const pixels = `${PixelSize.width}x${PixelSize.height}`;
-  lines.push(`frame time at ${pixels} pixels while squishing: browser ${frame.wall.toFixed(1)} ms a frame ` +
+  const scaleText = (measured) => (measured.scale === undefined ? 'no render scale' : `render scale ${measured.scale}`);
+  lines.push(`frame time while two fingers squish: at pixel ratio ${phone.deviceScaleFactor} (${phone.width}x${phone.height} CSS pixels) ` +
+             `90th percentile ${frame.p90.toFixed(1)} ms (goal at most 50 ms), ${scaleText(frame)}; at ratio 1 ` +
+             `90th percentile ${atRatio1.p90.toFixed(1)} ms, ${atRatio1.wall.toFixed(1)} ms a frame, ${scaleText(atRatio1)}`);
+  lines.push(`frame time at ratio ${phone.deviceScaleFactor}: browser ${frame.wall.toFixed(1)} ms a frame ` +
              `(${frame.busy.toFixed(1)} ms of it in the page's frame callback), native headless ` +
              `${nativeFrame.toFixed(2)} ms (it simulates and draws nothing): ` +
              `ratio ${(frame.wall / nativeFrame).toFixed(0)}, callback only ${(frame.busy / nativeFrame).toFixed(1)}`);

@@ -16,6 +16,8 @@ function installFrameGate() {
   let scheduled = false;
   let whenDone = null;
   let busy = 0;
+  let lastPacedTick = null;
+  const pacedIntervals = [];
   const nextTask = new MessageChannel();
   nextTask.port1.onmessage = () => tick(performance.now());
 
@@ -25,6 +27,8 @@ function installFrameGate() {
     held = new Map();
     granted -= 1;
     const started = performance.now();
+    if (paced && lastPacedTick !== null) pacedIntervals.push(started - lastPacedTick);
+    lastPacedTick = paced ? started : null;
     for (const callback of callbacks.values()) callback(timestamp);
     busy += performance.now() - started;
     if (granted === 0 && whenDone) {
@@ -52,6 +56,8 @@ function installFrameGate() {
   window.__frameGate = {
     // Milliseconds the page's frame callbacks have taken so far.
     busyMilliseconds: () => busy,
+    // The milliseconds from each paced frame to the next so far, in order (a frame as long as the person sees it).
+    pacedIntervals: () => pacedIntervals.slice(),
     // Runs that many more frames; resolves once they ran.
     grant(frames, inBrowserFrames = false) {
       if (frames <= 0) return Promise.resolve();
