@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptSteps.h"
 #include "SquishRun.h"
 #include "app/InputScript.h"
 #include "tests/support/BuildPaths.h"
@@ -14,11 +15,9 @@
 namespace {
 
 using nlohmann::json;
+using squish::testing::Contains;
+using squish::testing::Script;
 using squish::testing::SquishRun;
-
-json Script(std::initializer_list<json> steps) { return {{"steps", json(steps)}}; }
-
-bool Contains(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
 
 // Every file under the folder with its bytes, to show that a run changed nothing there.
 std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {

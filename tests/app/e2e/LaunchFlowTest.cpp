@@ -4,16 +4,15 @@
 #include <filesystem>
 #include <string>
 
+#include "ScriptSteps.h"
 #include "SquishRun.h"
 
 namespace {
 
 using nlohmann::json;
+using squish::testing::Contains;
+using squish::testing::Script;
 using squish::testing::SquishRun;
-
-json Script(std::initializer_list<json> steps) { return {{"steps", json(steps)}}; }
-
-bool Contains(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
 
 std::vector<std::string> SdkScreens(const std::vector<json>& analytics) {
     std::vector<std::string> screens;

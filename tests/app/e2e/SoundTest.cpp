@@ -5,22 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "ScriptSteps.h"
 #include "SquishRun.h"
 #include "engine/audio/AudioClip.h"
 
 namespace {
 
 using nlohmann::json;
+using squish::testing::Accepted;
+using squish::testing::SlimeY;
 using squish::testing::SquishRun;
 
-constexpr double SlimeY = 0.55;
 constexpr int Rate = 48000;
-
-json Accepted(std::initializer_list<json> steps) {
-    json all = json::array({{{"at", 0.5}, {"tap", "OnAcceptedPolicy"}}});
-    for (const json& step : steps) all.push_back(step);
-    return {{"steps", all}};
-}
 
 json Drag(double at, double seconds) {
     return {{"at", at},

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "ScriptSteps.h"
 #include "SquishRun.h"
 #include "engine/portable/NumberText.h"
 #include "tests/support/BuildPaths.h"
@@ -10,17 +11,10 @@
 namespace {
 
 using nlohmann::json;
+using squish::testing::Accepted;
 using squish::testing::ShippedSlimes;
+using squish::testing::SlimeY;
 using squish::testing::SquishRun;
-
-// Where the slime lies on a portrait screen, as fractions from the bottom left.
-constexpr double SlimeY = 0.55;
-
-json Accepted(std::initializer_list<json> steps) {
-    json all = json::array({{{"at", 0.5}, {"tap", "OnAcceptedPolicy"}}});
-    for (const json& step : steps) all.push_back(step);
-    return {{"steps", all}};
-}
 
 TEST(Squishing, ThreeSecondsOfDraggingPlayTheSoundAndCountAsProgress) {
     SquishRun run;

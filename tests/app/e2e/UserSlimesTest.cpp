@@ -2,16 +2,16 @@
 
 #include <string>
 
+#include "ScriptSteps.h"
 #include "SquishRun.h"
 
 namespace {
 
 using nlohmann::json;
+using squish::testing::Script;
 using squish::testing::ShippedDefaultSlimeId;
 using squish::testing::ShippedSlimes;
 using squish::testing::SquishRun;
-
-json Script(std::initializer_list<json> steps) { return {{"steps", json(steps)}}; }
 
 json Tap(double at, const std::string& button) { return {{"at", at}, {"tap", button}}; }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-struct Size {
+struct ScreenSize {
     int width, height;
 };
 
@@ -36,8 +36,9 @@ engine::Rect SlimeOnScreen(engine::World& world) {
 // Seen head on, left and right of the slime look alike; in landscape it fills three quarters of the window's height
 // where the room left of the controls allows, and it always stays in the window (and clear of the column).
 TEST(ScreenFit, TheCameraFacesTheSlimeHeadOnAndLandscapeShowsItLarge) {
-    for (const Size size : {Size{1080, 1920}, Size{1080, 2400}, Size{540, 960}, Size{1280, 720}, Size{1920, 1080},
-                            Size{2560, 1080}, Size{800, 600}}) {
+    for (const ScreenSize size :
+         {ScreenSize{1080, 1920}, ScreenSize{1080, 2400}, ScreenSize{540, 960}, ScreenSize{1280, 720},
+          ScreenSize{1920, 1080}, ScreenSize{2560, 1080}, ScreenSize{800, 600}}) {
         SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
         squish::testing::AssembledMainScene scene;
         ASSERT_EQ(scene.Start(size.width, size.height), "");
@@ -65,7 +66,8 @@ TEST(ScreenFit, TheCameraFacesTheSlimeHeadOnAndLandscapeShowsItLarge) {
 // Over any popup, and over the main screen with a shipped slime or a made one (whose edit button shows), a toast
 // covers none of the controls shown and stays in the window.
 TEST(ToastPlacement, AToastCoversNoControlOfTheScreenItIsShownOver) {
-    for (const Size size : {Size{1080, 1920}, Size{540, 960}, Size{1080, 2400}, Size{1280, 720}, Size{800, 600}})
+    for (const ScreenSize size : {ScreenSize{1080, 1920}, ScreenSize{540, 960}, ScreenSize{1080, 2400},
+                                  ScreenSize{1280, 720}, ScreenSize{800, 600}})
         for (const bool made : {false, true}) {
             SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height << (made ? ", a made slime" : ""));
             squish::testing::AssembledMainScene scene;

@@ -195,8 +195,6 @@ TEST_F(ScrollPositionControllerTest, UnrestrictedEndsSettleOnTheWrappedItem) {
     EXPECT_EQ(settled, std::vector<int>{7});
 }
 
-}  // namespace
-
 TEST_F(ScrollPositionControllerTest, AGoingRoundListScrollsTheShortWayAndForwardOnATie) {
     struct Case {
         float from;
@@ -217,3 +215,5 @@ TEST_F(ScrollPositionControllerTest, AGoingRoundListScrollsTheShortWayAndForward
         EXPECT_EQ(settled.back(), c.index);
     }
 }
+
+}  // namespace

@@ -15,7 +15,7 @@ using engine::Vector2;
 using engine::Vector3;
 using squish::testing::SlimeScene;
 
-constexpr float Dt = 1.0f / 60.0f;
+constexpr float FrameStep = 1.0f / 60.0f;
 
 // The body slime with the shipped slimes' hold before a grab.
 Slime FeelSlime() {
@@ -90,7 +90,7 @@ protected:
     Vector3 Offset(std::size_t v) const { return scene.DrawnMesh().Vertices()[v] - scene.restMesh->Vertices()[v]; }
 
     static constexpr std::size_t Centre = 20 * 41 + 20;
-    squish::testing::TestWorld test{Dt};
+    squish::testing::TestWorld test{FrameStep};
     SlimeScene scene{{.columns = 41, .rows = 41, .depth = 0.25f, .roundness = 0.85f}};
 };
 
@@ -146,7 +146,7 @@ TEST_F(SlimeBodyTest, ReleaseWobblesAFewCyclesThenRestsExactly) {
         test.Step();
         const float depth = CentreDepth();
         if ((depth < 0.0f) != (previous < 0.0f)) {
-            crossings.push_back(static_cast<float>(frame) * Dt);
+            crossings.push_back(static_cast<float>(frame) * FrameStep);
             swings.push_back(swing);
             swing = 0.0f;
         }
@@ -293,7 +293,7 @@ TEST_F(SlimeBodyTest, EveryFrameRateStaysFiniteAndComesToRest) {
         test.Step();
         EXPECT_TRUE(SettlesWithinAMinute()) << "pattern " << pattern.size();
         EXPECT_TRUE(MeshIsFinite());
-        test.SetFrameTime(Dt);
+        test.SetFrameTime(FrameStep);
     }
 }
 

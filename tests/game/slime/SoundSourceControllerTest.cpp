@@ -22,7 +22,7 @@ using squish::testing::ConstantClip;
 using squish::testing::TestSlime;
 
 // Frames of a tenth of a second, so a fade at speed 1 moves the volume by 0.1 a frame.
-constexpr float FrameTime = 0.1f;
+constexpr float SlowFrame = 0.1f;
 const Vector3 Drag{0.01f, 0.0f, 0.1f};  // 100 x 0.01 = 1, well over the threshold
 const Vector3 Rest{0.0f, 0.0f, 0.1f};   // what a resting finger reports
 // The speaker's clip, under the mixer's limiter at every volume.
@@ -62,7 +62,7 @@ protected:
     }
 
     SlimesData catalogue;
-    squish::testing::TestWorld test{FrameTime};
+    squish::testing::TestWorld test{SlowFrame};
     squish::testing::SlimeScene scene;
     engine::AudioSource* source = nullptr;
     SoundSourceController* controller = nullptr;

@@ -9,8 +9,7 @@ namespace {
 
 using engine::TouchPhase;
 using storetest::PageShowing;
-
-const engine::Vector3 SelectedScale{1.2f, 1.2f, 1.2f};
+using storetest::SelectedScale;
 
 // A showcase whose handler records the catalogue index of each press. Slime k of the page on screen lies at
 // screen x 240 + 100 k.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Vector3.h"
 #include "engine/storage/AssetsFolder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -25,6 +26,9 @@
 // Scenes for the slime pickers, built as the designers would. At the default screen one canvas unit is one
 // pixel, and the canvas centre is (540, 960).
 namespace storetest {
+
+// The scale the carousel and the showcase give the slime that is picked.
+inline const engine::Vector3 SelectedScale{1.2f, 1.2f, 1.2f};
 
 // Every toast asked for, as its text (the localization key where the scene loads no table).
 class Toasts {

@@ -11,8 +11,8 @@ namespace {
 using engine::TouchPhase;
 using storetest::CellShowing;
 using storetest::Placed;
+using storetest::SelectedScale;
 
-const engine::Vector3 SelectedScale{1.2f, 1.2f, 1.2f};
 const engine::Vector3 PlainScale{1, 1, 1};
 
 // A carousel of 20 slimes whose handler records each press and accepts it unless told otherwise. Cells of

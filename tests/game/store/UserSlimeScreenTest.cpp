@@ -40,11 +40,12 @@ private:
     void On(const Slime& slime) { received.push_back(slime); }
 };
 
-const SlimeRecipe Swirly{.force = 12.5f,
-                         .springForce = 60.0f,
-                         .damping = 7.25f,
-                         .bumpiness = 1.5f,
-                         .look = SlimeLook{.hue = 0.3f, .lightness = 0.4f, .pattern = engine::SurfacePattern::Swirl}};
+const SlimeRecipe GreenSwirl{
+    .force = 12.5f,
+    .springForce = 60.0f,
+    .damping = 7.25f,
+    .bumpiness = 1.5f,
+    .look = SlimeLook{.hue = 0.3f, .lightness = 0.4f, .pattern = engine::SurfacePattern::Swirl}};
 
 // Defaults that differ in every one of the nine fields.
 Slime Defaults() {
@@ -206,14 +207,14 @@ TEST_F(UserSlimeScreenTest, MovingASliderChangesTheSlimeOnScreenLive) {
 TEST_F(UserSlimeScreenTest, APastedCodeFillsTheEditedSlimeWithinTheSlidersAndMakesNoSecondSlime) {
     test.Step();
     screen->Setup();
-    SlimeRecipe beyond = Swirly;
+    SlimeRecipe beyond = GreenSwirl;
     beyond.springForce = 300.0f;
     Clipboard().SetText(beyond.Encode());
     screen->PasteSlimeCode();
 
     ASSERT_EQ(catalogue->slimes.size(), 4u);
     const SlimeData& edited = *screen->currentSlimeData;
-    SlimeRecipe held = Swirly;
+    SlimeRecipe held = GreenSwirl;
     held.springForce = 200.0f;
     EXPECT_EQ(UserSlimeScreen::RecipeOf(edited), held);
     EXPECT_FLOAT_EQ(screen->springForceSettingSlider->Value(), 200.0f) << "the sliders show what was pasted";
@@ -285,7 +286,7 @@ TEST_F(UserSlimeScreenTest, TheFeelSlidersDriveTheBodyFromTheDesignersParameters
 TEST_F(UserSlimeScreenTest, ABadShortenedOrNewerCodeOnlyShowsAToastSayingSo) {
     test.Step();
     screen->Setup();
-    const std::string good = Swirly.Encode();
+    const std::string good = GreenSwirl.Encode();
     struct Case {
         std::string text;
         const char* toast;
@@ -414,7 +415,7 @@ TEST_F(UserSlimeScreenTest, ThePatternButtonsShowTheChosenPattern) {
     screen->SetPattern(engine::SurfacePattern::Glitter);
     EXPECT_EQ(shown(), std::vector{engine::SurfacePattern::Glitter});
     const SlimeDataRef glittery = screen->currentSlimeData;
-    Clipboard().SetText(Swirly.Encode());
+    Clipboard().SetText(GreenSwirl.Encode());
     screen->Setup();
     screen->PasteSlimeCode();
     EXPECT_EQ(shown(), std::vector{engine::SurfacePattern::Swirl});
