@@ -100,6 +100,10 @@ constexpr Size WindowSizes[] = {{1080, 1920}, {540, 960}, {360, 640},   {1080, 2
                                 {360, 840},   {432, 960}, {1536, 2048}, {1280, 720},  {1920, 1080},
                                 {800, 600},   {640, 360}, {2560, 1080}};
 
+void RunFrames(engine::World& world, int count) {
+    for (int i = 0; i < count; ++i) world.RunFrame(1.0f / 60.0f);
+}
+
 // The assembled main scene at every window size: on every popup, nothing overlaps, nothing leaves the window and
 // no text is under 12 pixels.
 TEST(MainSceneLayout, EveryPopupFitsEveryWindowReadably) {
@@ -110,16 +114,13 @@ TEST(MainSceneLayout, EveryPopupFitsEveryWindowReadably) {
             squish::testing::AssembledMainScene scene;
             ASSERT_EQ(scene.Start(size.width, size.height), "");
             engine::World& world = scene.World();
-            const auto settle = [&world] {
-                for (int i = 0; i < 40; ++i) world.RunFrame(1.0f / 60.0f);
-            };
-            settle();
+            RunFrames(world, 40);
             auto& popups = *world.FindObjectOfType<PopupController>();
             for (const PopupData& entry : popups.popupsData) {
                 SCOPED_TRACE(engine::EnumName(entry.popupTitle));
                 popups.CloseAll();
                 if (entry.popupTitle != popups.rootPopupData.popupTitle) popups.Open(entry.popupTitle);
-                settle();
+                RunFrames(world, 40);
                 ExpectReadableAndApart(entry.popup->GetGameObject(), static_cast<float>(size.width),
                                        static_cast<float>(size.height));
             }
@@ -233,14 +234,11 @@ TEST(MainSceneLayout, TheEditorLeavesTheSlimeInViewAndSquishableWhileASliderMove
         squish::testing::AssembledMainScene scene;
         ASSERT_EQ(scene.Start(size.width, size.height), "");
         engine::World& world = scene.World();
-        const auto frames = [&world](int count) {
-            for (int i = 0; i < count; ++i) world.RunFrame(1.0f / 60.0f);
-        };
-        frames(5);
+        RunFrames(world, 5);
         auto& flow = *world.FindObjectOfType<FlowController>();
         flow.OnAcceptedPolicy();
         flow.ShowUserSlimeScreen();
-        frames(40);
+        RunFrames(world, 40);
         auto& popups = *world.FindObjectOfType<PopupController>();
         const engine::GameObject& editor = popups.GetPopupData(PopupTitle::UserSlime).popup->GetGameObject();
         const engine::GameObject* card = nullptr;
@@ -264,7 +262,7 @@ TEST(MainSceneLayout, TheEditorLeavesTheSlimeInViewAndSquishableWhileASliderMove
             const float along = 0.1f + 0.04f * static_cast<float>(frame);
             Touch(world, 0, {track.x + track.width * along, track.Center().y}, phase);
             Touch(world, 1, view.reachable + engine::Vector2{static_cast<float>(frame % 2) * 6.0f, 0.0f}, phase);
-            frames(1);
+            RunFrames(world, 1);
             squished = std::max(squished, world.FindObjectOfType<MeshDeformer>()->MaxDisplacement());
         }
         EXPECT_NE(slider->Value(), before) << "the slider moved";
@@ -281,14 +279,11 @@ TEST(MainSceneLayout, TheCelebrationReadsAndLeavesTheSlimeInView) {
         squish::testing::AssembledMainScene scene;
         ASSERT_EQ(scene.Start(size.width, size.height), "");
         engine::World& world = scene.World();
-        const auto frames = [&world](int count) {
-            for (int i = 0; i < count; ++i) world.RunFrame(1.0f / 60.0f);
-        };
-        frames(5);
+        RunFrames(world, 5);
         world.FindObjectOfType<FlowController>()->OnAcceptedPolicy();
         auto& celebration = *world.FindObjectOfType<LevelCelebration>();
         celebration.Celebrate(2);
-        frames(30);
+        RunFrames(world, 30);
         ASSERT_TRUE(celebration.IsShowing());
         ExpectReadableAndApart(celebration.overlay->GetGameObject(), static_cast<float>(size.width),
                                static_cast<float>(size.height));
