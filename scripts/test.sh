@@ -150,6 +150,7 @@ stage install scripts/check-install.sh build/ci
 # intercept_tls_get_addr=0: the sanitizer runtime (clang 14's, as GCC 12's) takes a dynamic TLS block that lands 16 bytes past a page for an old
 # glibc's header and reads a range from the heap before it, which LeakSanitizer's tracer then crashes on at exit.
 # The GL driver's LLVM keeps such a block on the heap, so runs that draw (screenshots, frame exports) flaked.
+# tests/sanitizers/DynamicTlsProbe.cpp lands a block there every time and fails without the option.
 stage asan with_env ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 suite asan
 stage tsan suite tsan
 stage fuzz scripts/fuzz.sh
