@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 #include "DataNode.h"
@@ -28,6 +29,10 @@ using assetgen::DataNode;
 using assetgen::Rgba;
 
 constexpr float Pi = 3.14159265f;
+
+// The slimes' files to write, each a step run once every entry has been read: a fault in the data is then
+// reported before any file is written, and never leaves some slimes' files made again and the others old.
+using Steps = std::vector<std::function<void()>>;
 
 // Each slime's noise comes from its id, never from its place in the catalogue.
 std::uint32_t SeedOf(const std::string& id) {
@@ -125,7 +130,7 @@ void DrawIcon(const std::string& path, Rgba colour, const std::string& pattern, 
 
 // A grain file is named after its kind and its number, "Sounds/Grains/crackle_2.wav"; its seed comes from its
 // name, so each file stays the same whatever else the catalogue lists.
-void SynthesizeGrainFile(const std::string& assets, const DataNode& grain) {
+void PlanGrainFile(Steps& steps, const std::string& assets, const DataNode& grain) {
     static const std::map<std::string, assetgen::GrainKind> kinds = {{"pop", assetgen::GrainKind::Pop},
                                                                      {"crackle", assetgen::GrainKind::Crackle},
                                                                      {"bubble", assetgen::GrainKind::Bubble}};
@@ -135,9 +140,10 @@ void SynthesizeGrainFile(const std::string& assets, const DataNode& grain) {
     if (kind == kinds.end())
         grain.Fail("\"" + relativePath + "\" names no kind of grain (pop_N, crackle_N or bubble_N)");
     const std::filesystem::path path = std::filesystem::path(assets) / relativePath;
-    std::filesystem::create_directories(path.parent_path());
-    assetgen::SaveWav(path.string(), assetgen::SynthesizeGrain(kind->second, SeedOf(stem)),
-                      assetgen::WavEncoding::Pcm16);
+    steps.push_back([path, kind = kind->second, seed = SeedOf(stem)] {
+        std::filesystem::create_directories(path.parent_path());
+        assetgen::SaveWav(path.string(), assetgen::SynthesizeGrain(kind, seed), assetgen::WavEncoding::Pcm16);
+    });
 }
 
 void DrawSprites(const std::string& dir) {
@@ -190,26 +196,33 @@ nlohmann::json ReadDataFile(const std::string& file) {
     }
 }
 
-void GenerateSlime(const std::string& assets, const DataNode& entry) {
+void PlanSlime(Steps& steps, const std::string& assets, const DataNode& entry) {
     const std::uint32_t seed = SeedOf(entry["id"].Text());
     const DataNode material = entry["material"];
     const DataNode slime = entry["slime"];
     const std::string pattern = material.Has("pattern") ? material["pattern"].Text() : "plain";
+    const float gloss = material["glossiness"].Number();
     if (!(entry.Has("handMadeArt") && entry["handMadeArt"].Flag())) {
-        DrawTexture(assets + "/" + material["texture"].Text(), pattern, seed);
-        DrawIcon(assets + "/" + entry["icon"].Text(), FromJson(material["baseColor"]), pattern,
-                 material["glossiness"].Number(), seed);
+        const std::string texture = assets + "/" + material["texture"].Text();
+        const std::string icon = assets + "/" + entry["icon"].Text();
+        const Rgba colour = FromJson(material["baseColor"]);
+        steps.push_back([=] {
+            DrawTexture(texture, pattern, seed);
+            DrawIcon(icon, colour, pattern, gloss, seed);
+        });
     }
     const float spring = slime["springForce"].Number();
     const assetgen::SquishVoice voice{.pitch = std::clamp(std::sqrt(spring / 60.0f), 0.6f, 1.6f),
                                       .wetness = std::clamp(1.0f - slime["damping"].Number() / 14.0f, 0.1f, 1.0f),
-                                      .brightness = material["glossiness"].Number(),
+                                      .brightness = gloss,
                                       .seed = seed * 7919u};
-    assetgen::SaveWav(assets + "/" + entry["sound"].Text(), assetgen::SynthesizeSquishLoop(voice, 1.5f),
-                      assetgen::WavEncoding::ImaAdpcm);
+    const std::string sound = assets + "/" + entry["sound"].Text();
+    steps.push_back([=] {
+        assetgen::SaveWav(sound, assetgen::SynthesizeSquishLoop(voice, 1.5f), assetgen::WavEncoding::ImaAdpcm);
+    });
     // Slimes share grain files; each is made from its own name, so making it again makes the same file.
     if (entry.Has("grains"))
-        for (std::size_t i = 0; i < entry["grains"].Size(); ++i) SynthesizeGrainFile(assets, entry["grains"][i]);
+        for (std::size_t i = 0; i < entry["grains"].Size(); ++i) PlanGrainFile(steps, assets, entry["grains"][i]);
 }
 
 std::size_t Generate(const std::string& assets) {
@@ -218,11 +231,13 @@ std::size_t Generate(const std::string& assets) {
     const nlohmann::json catalogue = ReadDataFile(catalogueFile);
     const nlohmann::json scene = ReadDataFile(sceneFile);
     const DataNode slimes = DataNode(catalogue, catalogueFile)["slimes"];
-    for (std::size_t i = 0; i < slimes.Size(); ++i) GenerateSlime(assets, slimes[i]);
+    Steps steps;
+    for (std::size_t i = 0; i < slimes.Size(); ++i) PlanSlime(steps, assets, slimes[i]);
     // The user slime's defaults have no id of their own; they are seeded under the name of their files.
     nlohmann::json userSlime = DataNode(scene, sceneFile)["userSlime"]["defaults"].Json();
     userSlime["id"] = "user_slime";
-    GenerateSlime(assets, DataNode(userSlime, sceneFile, "userSlime.defaults"));
+    PlanSlime(steps, assets, DataNode(userSlime, sceneFile, "userSlime.defaults"));
+    for (const auto& step : steps) step();
     DrawSprites(assets + "/Sprites");
     DrawAppIcons(assets + "/AppIcon");
     assetgen::SaveWav(assets + "/Sounds/level_up_fanfare.wav", assetgen::SynthesizeLevelUpFanfare(),

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tests/support/BuildPaths.h"
 #include "tests/support/CommandRun.h"
@@ -21,11 +23,21 @@ CommandRun Generate(const std::filesystem::path& assets) {
                           CommandRun::Quote(assets.string()) + " 2>&1");
 }
 
+// Every file under the folder, by its path inside it.
+std::vector<std::string> FilesUnder(const std::filesystem::path& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files.push_back(entry.path().lexically_relative(folder).generic_string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 json Shipped(const std::string& file) {
     std::ifstream in(std::filesystem::path(squish::testing::BuildPaths::Assets()) / "Data" / file);
     return json::parse(in);
 }
 
+// Nothing is written from data with a fault, even where the fault lies after entries that are whole.
 TEST(AssetGenerator, MalformedDesignerDataIsReportedWithTheFileAndThePathInsteadOfAborting) {
     const struct {
         std::function<void(json& catalogue, json& scene)> change;
@@ -57,6 +69,7 @@ TEST(AssetGenerator, MalformedDesignerDataIsReportedWithTheFileAndThePathInstead
         EXPECT_EQ(result.status, 1) << result.output;
         EXPECT_NE(result.output.find((assets.Path() / "Data" / c.file).string()), std::string::npos) << result.output;
         EXPECT_NE(result.output.find(c.fault), std::string::npos) << result.output;
+        EXPECT_EQ(FilesUnder(assets.Path()), (std::vector<std::string>{"Data/MainScene.json", "Data/Slimes.json"}));
     }
 }
 
