@@ -1,5 +1,7 @@
 #include "engine/backend/SceneRenderer.h"
 
+#include <string>
+
 #include "engine/backend/Gl.h"
 #include "engine/backend/TextureCache.h"
 #include "engine/render/Camera.h"
@@ -37,10 +39,12 @@ void main() {
 // scattered inside it shows the body's colour brighter where it is thin (the outline, the walls and rims of dents),
 // its surface reflects a studio made here (two soft boxes over a pale sweep), more at grazing angles as water does,
 // and what the pattern draws (1 swirl, 2 glitter, 3 beads, 4 stripes, 5 hearts, 6 stars, 7 marble, anything else
-// plain) lies inside the body, seen through its surface: it shifts as the surface tilts over it and fades into the
-// colour with depth. Every edge of a pattern takes the screen-space derivative of its value as its antialiasing
-// width, so patterns are crisp at any size. The silhouette, too, is smoothed here rather than by multisampling,
-// which a software rasterizer pays for on every pixel: the outermost pixel fades by how far inside the edge it lies.
+// plain, chosen when the program is built) lies inside the body, seen through its surface: it shifts as the surface
+// tilts over it and fades into the colour with depth. Each pattern has a program of its own: a software rasterizer runs
+// every branch of a choice made at draw time, every pattern's for every pixel. Every edge of a pattern takes the
+// screen-space derivative of its value as its antialiasing width, so patterns are crisp at any size. The silhouette,
+// too, is smoothed here rather than by multisampling, which a software rasterizer pays for on every pixel: the
+// outermost pixel fades by how far inside the edge it lies.
 constexpr const char* FragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -55,7 +59,6 @@ uniform vec4 uRimColor;
 uniform float uRimPower;
 uniform bool uHasTexture;
 uniform sampler2D uTexture;
-uniform int uPattern;
 uniform vec3 uPatternColor;
 out vec4 fragColor;
 
@@ -193,24 +196,24 @@ void main() {
     // The pattern lies there too, fading into the body with depth.
     float sparkle = 0.0;
     float clarity = mix(0.95, 0.75, vThickness);
-    if (uPattern == 1) {
+    if (PATTERN == 1) {
         body = mix(body, mix(uPatternColor, glow, 0.15), 0.85 * clarity * Swirl(under));
-    } else if (uPattern == 2) {
+    } else if (PATTERN == 2) {
         // Two layers of flakes at two depths: the deeper one smaller and dimmer.
         sparkle = Glitter(under, normal, halfway, 70.0) + 0.6 * Glitter(vUv + inward.xy * 0.08, normal, halfway, 110.0);
         sparkle *= clarity;
-    } else if (uPattern == 3) {
+    } else if (PATTERN == 3) {
         float shade;
         float bead = Beads(under, shade);
         // Beads are solid and near the surface: they barely fade.
         body = mix(body, uPatternColor * shade, bead * mix(1.0, 0.85, vThickness));
-    } else if (uPattern == 4) {
+    } else if (PATTERN == 4) {
         body = mix(body, uPatternColor, 0.65 * clarity * Stripes(under));
-    } else if (uPattern == 5) {
+    } else if (PATTERN == 5) {
         body = mix(body, uPatternColor, clarity * Hearts(under));
-    } else if (uPattern == 6) {
+    } else if (PATTERN == 6) {
         body = mix(body, uPatternColor, clarity * Stars(under));
-    } else if (uPattern == 7) {
+    } else if (PATTERN == 7) {
         body = mix(body, uPatternColor, 0.6 * clarity * Marble(under));
     }
 
@@ -259,8 +262,9 @@ void NormalMatrix(const Matrix4x4& model, float out[9]) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(TextureCache& textures)
-    : textures(textures), program("mesh", VertexShader, FragmentShader) {
+SceneRenderer::MeshProgram::MeshProgram(SurfacePattern pattern)
+    : program("mesh", VertexShader,
+              "#define PATTERN " + std::to_string(static_cast<int>(pattern)) + "\n" + FragmentShader) {
     model = program.Uniform("uModel");
     viewProjection = program.Uniform("uViewProjection");
     normalMatrix = program.Uniform("uNormalMatrix");
@@ -273,10 +277,11 @@ SceneRenderer::SceneRenderer(TextureCache& textures)
     rimPower = program.Uniform("uRimPower");
     hasTexture = program.Uniform("uHasTexture");
     texture = program.Uniform("uTexture");
-    pattern = program.Uniform("uPattern");
     patternColor = program.Uniform("uPatternColor");
     inverseDepth = program.Uniform("uInverseDepth");
 }
+
+SceneRenderer::SceneRenderer(TextureCache& textures) : textures(textures) {}
 
 void SceneRenderer::Render(World& world, int pixelWidth, int pixelHeight) {
     glViewport(0, 0, pixelWidth, pixelHeight);
@@ -323,17 +328,35 @@ void SceneRenderer::DrawAlone(const MeshRef& mesh, const Material& material, con
 }
 
 void SceneRenderer::UseProgram() {
-    program.Use();
-    glUniform1i(texture, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glUniform3f(lightDirection, TowardsLight.x, TowardsLight.y, TowardsLight.z);
+    // Whatever program was in use, the next mesh's is made current and given the view again.
+    current = nullptr;
     // The slime is a single sheet, seen from whichever side faces the camera.
     glDisable(GL_CULL_FACE);
 }
 
 void SceneRenderer::SetView(const Matrix4x4& matrix, Vector3 eye) {
-    glUniformMatrix4fv(viewProjection, 1, GL_FALSE, matrix.m.data());
-    glUniform3f(cameraPosition, eye.x, eye.y, eye.z);
+    view = matrix;
+    viewEye = eye;
+    current = nullptr;
+}
+
+SceneRenderer::MeshProgram& SceneRenderer::Use(SurfacePattern pattern) {
+    // A value past the last pattern (data from a newer version) shows as plain.
+    const auto index = static_cast<std::size_t>(pattern);
+    std::unique_ptr<MeshProgram>& slot = programs[index < programs.size() ? index : 0];
+    if (index >= programs.size()) pattern = SurfacePattern::Plain;
+    // Built the first time a pattern is drawn; the pickers' pictures draw every shipped one at the start.
+    if (!slot) slot = std::make_unique<MeshProgram>(pattern);
+    MeshProgram& program = *slot;
+    if (current == &program) return program;
+    current = &program;
+    program.program.Use();
+    glUniform1i(program.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform3f(program.lightDirection, TowardsLight.x, TowardsLight.y, TowardsLight.z);
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, view.m.data());
+    glUniform3f(program.cameraPosition, viewEye.x, viewEye.y, viewEye.z);
+    return program;
 }
 
 void SceneRenderer::DrawMeshes(World& world, bool translucent) {
@@ -362,27 +385,27 @@ void SceneRenderer::DrawContactShadows(World& world, const Matrix4x4& cameraMatr
 void SceneRenderer::DrawMesh(const MeshRef& mesh, const Material& material, const Matrix4x4& matrix) {
     const int indexCount = meshes.Bind(mesh);
     if (indexCount == 0) return;
+    const MeshProgram& program = Use(material.pattern);
     // Thickness is measured against how far the body rises from its outline at rest; a flat mesh is all thick.
     const float depth = meshes.FirstDepth(*mesh);
-    glUniform1f(inverseDepth, depth > 0.0f ? 1.0f / depth : 0.0f);
+    glUniform1f(program.inverseDepth, depth > 0.0f ? 1.0f / depth : 0.0f);
     float normals[9];
     NormalMatrix(matrix, normals);
-    glUniformMatrix4fv(model, 1, GL_FALSE, matrix.m.data());
-    glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, normals);
-    SetMaterial(material);
+    glUniformMatrix4fv(program.model, 1, GL_FALSE, matrix.m.data());
+    glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, normals);
+    SetMaterial(program, material);
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
-void SceneRenderer::SetMaterial(const Material& material) {
+void SceneRenderer::SetMaterial(const MeshProgram& program, const Material& material) {
     const Color& base = material.baseColor;
-    glUniform4f(baseColor, base.r, base.g, base.b, base.a);
-    glUniform3f(specularColor, material.specularColor.r, material.specularColor.g, material.specularColor.b);
-    glUniform1f(glossiness, material.glossiness);
-    glUniform4f(rimColor, material.rimColor.r, material.rimColor.g, material.rimColor.b, material.rimColor.a);
-    glUniform1f(rimPower, material.rimPower);
-    glUniform1i(hasTexture, material.texture ? 1 : 0);
-    glUniform1i(pattern, static_cast<int>(material.pattern));
-    glUniform3f(patternColor, material.patternColor.r, material.patternColor.g, material.patternColor.b);
+    glUniform4f(program.baseColor, base.r, base.g, base.b, base.a);
+    glUniform3f(program.specularColor, material.specularColor.r, material.specularColor.g, material.specularColor.b);
+    glUniform1f(program.glossiness, material.glossiness);
+    glUniform4f(program.rimColor, material.rimColor.r, material.rimColor.g, material.rimColor.b, material.rimColor.a);
+    glUniform1f(program.rimPower, material.rimPower);
+    glUniform1i(program.hasTexture, material.texture ? 1 : 0);
+    glUniform3f(program.patternColor, material.patternColor.r, material.patternColor.g, material.patternColor.b);
     if (material.texture) glBindTexture(GL_TEXTURE_2D, textures.Get(material.texture));
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <memory>
+
 #include "engine/backend/ContactShadow.h"
 #include "engine/backend/GlProgram.h"
 #include "engine/backend/MeshCache.h"
@@ -26,20 +29,30 @@ public:
     MeshCache& Meshes() { return meshes; }
 
 private:
+    // One pattern's program and where its uniforms are.
+    struct MeshProgram {
+        explicit MeshProgram(SurfacePattern pattern);
+        GlProgram program;
+        int model, viewProjection, normalMatrix, cameraPosition, lightDirection;
+        int baseColor, specularColor, glossiness, rimColor, rimPower, hasTexture, texture, patternColor;
+        int inverseDepth;
+    };
+
     void UseProgram();
     void SetView(const Matrix4x4& viewProjection, Vector3 eye);
+    MeshProgram& Use(SurfacePattern pattern);
     void DrawMeshes(World& world, bool translucent);
     void DrawContactShadows(World& world, const Matrix4x4& viewProjection);
     void DrawMesh(const MeshRef& mesh, const Material& material, const Matrix4x4& model);
-    void SetMaterial(const Material& material);
+    void SetMaterial(const MeshProgram& program, const Material& material);
 
     TextureCache& textures;
     MeshCache meshes;
-    GlProgram program;
     ContactShadow shadows;
-    int model, viewProjection, normalMatrix, cameraPosition, lightDirection;
-    int baseColor, specularColor, glossiness, rimColor, rimPower, hasTexture, texture, pattern, patternColor;
-    int inverseDepth;
+    std::array<std::unique_ptr<MeshProgram>, static_cast<std::size_t>(SurfacePattern::Marble) + 1> programs;
+    MeshProgram* current = nullptr;
+    Matrix4x4 view = Matrix4x4::Identity();
+    Vector3 viewEye{};
 };
 
 }  // namespace engine
