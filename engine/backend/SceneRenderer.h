@@ -16,8 +16,8 @@ class World;
 
 // Draws every shown mesh renderer through every enabled camera, in the order they were enabled, the first
 // camera clearing the screen to its background: the contact shadows of the renderers that cast one, then opaque
-// surfaces, then those whose base colour lets light through, blended. One shader serves every material, shading it as
-// a wet, translucent body (see the fragment shader for how).
+// surfaces, then those whose base colour lets light through, blended. One shader, built once for each pattern, serves
+// every material, shading it as a wet, translucent body (see the fragment shader for how).
 class SceneRenderer {
 public:
     explicit SceneRenderer(TextureCache& textures);
