@@ -3,21 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/KaiserWindow.h"
+
 namespace engine {
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 constexpr double KaiserBeta = 6.0;
 constexpr int HalfTaps = PolyphaseInterpolator::Taps / 2;
-
-double BesselI0(double x) {
-    double sum = 1.0, term = 1.0;
-    for (int k = 1; k < 30; ++k) {
-        term *= (x / (2.0 * k)) * (x / (2.0 * k));
-        sum += term;
-    }
-    return sum;
-}
 
 }  // namespace
 
@@ -30,10 +23,7 @@ const PolyphaseInterpolator::Table& PolyphaseInterpolator::Coefficients() {
             for (int tap = 0; tap < Taps; ++tap) {
                 // Tap t weighs the sample at floor(position) - HalfTaps + 1 + t.
                 const double x = static_cast<double>(tap - HalfTaps + 1) - fraction;
-                const double edge = x / HalfTaps;
-                const double window = std::fabs(edge) >= 1.0
-                                          ? 0.0
-                                          : BesselI0(KaiserBeta * std::sqrt(1.0 - edge * edge)) / BesselI0(KaiserBeta);
+                const double window = KaiserWindow(x / HalfTaps, KaiserBeta);
                 const double sinc = x == 0.0 ? 1.0 : std::sin(Pi * x) / (Pi * x);
                 values[phase][tap] = static_cast<float>(sinc * window);
                 sum += sinc * window;

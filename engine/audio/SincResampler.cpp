@@ -4,20 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/audio/KaiserWindow.h"
+
 namespace engine {
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 constexpr double KaiserBeta = 8.0;  // about 80 dB down outside the pass band
-
-double BesselI0(double x) {
-    double sum = 1.0, term = 1.0;
-    for (int k = 1; k < 30; ++k) {
-        term *= (x / (2.0 * k)) * (x / (2.0 * k));
-        sum += term;
-    }
-    return sum;
-}
 
 }  // namespace
 
@@ -27,8 +20,7 @@ const std::array<float, SincResampler::HalfTaps * SincResampler::TableSteps + 2>
         for (std::size_t i = 0; i < values.size(); ++i) {
             const double x = static_cast<double>(i) / TableSteps;  // in zero crossings of the unscaled sinc
             if (x >= HalfTaps) continue;
-            const double window =
-                BesselI0(KaiserBeta * std::sqrt(1.0 - (x / HalfTaps) * (x / HalfTaps))) / BesselI0(KaiserBeta);
+            const double window = KaiserWindow(x / HalfTaps, KaiserBeta);
             const double sinc = x == 0.0 ? 1.0 : std::sin(Pi * x * CutOff) / (Pi * x * CutOff);
             values[i] = static_cast<float>(CutOff * sinc * window);
         }

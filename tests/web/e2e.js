@@ -64,17 +64,7 @@ async function replayCase(testCase, { browser, url }) {
   const context = await browser.createBrowserContext();
   try {
     const { replay, errors } = await phonePage(context, ReplayPhone);
-    const problems = [];
-    for (const [index, run] of testCase.runs.entries()) {
-      try {
-        await replay.load(url);
-        const state = await replay.play(run);
-        for (const difference of differences(run.state, state)) problems.push(`run ${index + 1}: ${difference}`);
-      } catch (error) {
-        problems.push(`run ${index + 1}: ${error.message}`);
-        break;
-      }
-    }
+    const problems = await replay.playRuns(url, testCase.runs);
     for (const error of errors) problems.push(`page error: ${error}`);
     return problems;
   } finally {

@@ -12,7 +12,6 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const { loadCases, withoutRepeats } = require('./cases');
-const { differences } = require('./compare');
 const { installFrameGate } = require('./frame-gate');
 const { PageReplay } = require('./replay');
 const { BidiInput } = require('./bidi-input');
@@ -41,17 +40,7 @@ async function replayCase(testCase, browser, url) {
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
     const replay = new PageReplay(page, new BidiInput(page));
-    const problems = [];
-    for (const [index, run] of testCase.runs.entries()) {
-      try {
-        await replay.load(url);
-        const state = await replay.play(run);
-        for (const difference of differences(run.state, state)) problems.push(`run ${index + 1}: ${difference}`);
-      } catch (error) {
-        problems.push(`run ${index + 1}: ${error.message}`);
-        break;
-      }
-    }
+    const problems = await replay.playRuns(url, testCase.runs);
     return problems.concat(errors.map((error) => `page error: ${error}`));
   } finally {
     await context.close();

@@ -4,6 +4,7 @@
 // the frame it is due in, as the native runner does. Frames run only when granted (frame-gate.js), and the page
 // steps 1/60 s of game time a frame (?fixed-step), so nothing here depends on the wall clock.
 const { FrameSeconds, dueFrame, runFrames } = require('./cases');
+const { differences } = require('./compare');
 
 const DueTolerance = 1e-6;
 // The finger a tap uses, as in the native runner: never one a script drives itself.
@@ -161,6 +162,23 @@ class PageReplay {
   async hook(name, ...args) {
     const where = await this.page.evaluate((n, a) => window.squish[n](...a), name, args);
     return where ? { x: where.x, y: where.y } : null;
+  }
+
+  // Plays a case's runs one after the other, each in the page loaded afresh (as a relaunch is natively), and
+  // returns how their states differ from the native ones; a run that can't be played ends the case.
+  async playRuns(url, runs) {
+    const problems = [];
+    for (const [index, run] of runs.entries()) {
+      try {
+        await this.load(url);
+        const state = await this.play(run);
+        for (const difference of differences(run.state, state)) problems.push(`run ${index + 1}: ${difference}`);
+      } catch (error) {
+        problems.push(`run ${index + 1}: ${error.message}`);
+        break;
+      }
+    }
+    return problems;
   }
 
   // Plays the script to the run's last frame and returns the state summary there.
