@@ -114,7 +114,7 @@ ci_suite() {
 # The browser end-to-end tests (tests/web/e2e.js): headless Chromium replays the native end-to-end tests' runs
 # (the ci stage's, or this stage's own when there are none) in the page (the web-unit stage's build) as real
 # touches and keys, comparing each run's state with the native one, and checks that a reload and a browser
-# restart keep what was saved. Prints the budgets.
+# restart keep what was saved. The page's budgets are measured alone, by scripts/web-budgets.sh.
 # The runs the browser stages replay: the ci stage's, or exported here when there are none.
 e2e_cases() {
   [[ -d "$run_cases" ]] || SQUISH_RUN_EXPORT=$run_cases ctest --preset ci -L e2e -j "$jobs" --output-on-failure >&2
@@ -127,7 +127,7 @@ web_e2e() {
   cases=$(e2e_cases)
   node --test tests/web/
   node tests/web/e2e.js --site build/web --cases "$cases" --squish build/ci/app/squish --assets assets \
-    --counts "$STAGE_COUNTS"
+    --counts "$STAGE_COUNTS" --no-budgets
 }
 
 # A second browser (tests/web/firefox.js): Debian's Firefox ESR replays a few of the same runs, on a virtual X

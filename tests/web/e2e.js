@@ -7,7 +7,11 @@
 // no pixel count changes, and take ratio 1, where the software renderer fills a ninth of the pixels a frame.
 //
 //   node tests/web/e2e.js --site build/web --cases DIR --squish build/ci/app/squish --assets assets
-//                         [--counts FILE] [--only SUBSTRING] [--no-budgets] [--pages N]
+//                         [--counts FILE] [--only SUBSTRING] [--no-budgets | --budgets-only] [--pages N]
+//
+// The test script's stage leaves the budgets out: measured beside other work on a small machine they are noise,
+// and on two cores they take minutes. scripts/web-budgets.sh runs them alone (--budgets-only,
+// where no cases are needed).
 //
 // The cases run in up to N pages at once (by default half the machine's cores, at least two): a page spends
 // part of each frame waiting on the protocol and the GPU process, which another page's frames fill. Each case
@@ -32,13 +36,14 @@ function parseArguments(argv) {
   for (let i = 0; i < argv.length; i += 1) {
     const name = argv[i];
     if (name === '--no-budgets') options.budgets = false;
+    else if (name === '--budgets-only') options.budgetsOnly = true;
     else if (['--site', '--cases', '--squish', '--assets', '--counts', '--only'].includes(name) &&
              i + 1 < argv.length)
       options[name.slice(2)] = argv[++i];
     else if (name === '--pages' && Number.parseInt(argv[i + 1], 10) >= 1) options.pages = Number.parseInt(argv[++i], 10);
     else throw new Error(`unknown argument ${name} (see the head of ${path.relative('.', __filename)})`);
   }
-  for (const needed of ['site', 'cases', 'squish', 'assets'])
+  for (const needed of options.budgetsOnly ? ['site', 'squish', 'assets'] : ['site', 'cases', 'squish', 'assets'])
     if (!options[needed]) throw new Error(`--${needed} is needed (see the head of ${path.relative('.', __filename)})`);
   return options;
 }
@@ -160,7 +165,7 @@ async function main() {
   const options = parseArguments(process.argv.slice(2));
   const native = new NativeSquish(options.squish, options.assets);
   const chosen = (name) => !options.only || name.includes(options.only);
-  const cases = withoutRepeats(loadCases(options.cases)).filter((c) => chosen(c.name));
+  const cases = options.budgetsOnly ? [] : withoutRepeats(loadCases(options.cases)).filter((c) => chosen(c.name));
   const server = await serve(options.site);
   const url = `${server.url}?fixed-step`;
   const browser = await launch();
@@ -191,17 +196,18 @@ async function main() {
     // The longest case first, so that it doesn't start last and run on alone.
     const tasks = [];
     const reload = 'Reload.ConsentAndLevelSurviveAReloadAndABrowserRestart';
-    if (chosen(reload)) tasks.push(() => attempt(reload, () => replayReloadCase({ url, native })));
+    if (chosen(reload) && !options.budgetsOnly) tasks.push(() => attempt(reload, () => replayReloadCase({ url, native })));
     for (const testCase of cases.filter((c) => c.runs))
       tasks.push(() => attempt(testCase.name, () => replayCase(testCase, { browser, url })));
     const slowMouse = 'Mouse.ASlowDragSquishesEveryFrame';
-    if (chosen(slowMouse)) tasks.push(() => attempt(slowMouse, () => replaySlowMouseDragCase({ browser, url })));
+    if (chosen(slowMouse) && !options.budgetsOnly) tasks.push(() => attempt(slowMouse, () => replaySlowMouseDragCase({ browser, url })));
     await inPages(tasks, options.pages);
     if (options.budgets) await reportBudgets({ browser, server, url, native, phone: Phone, phonePage });
   } finally {
     await browser.close();
     await server.close();
   }
+  if (options.budgetsOnly) return;
   const summary = `${passed} passed, ${failed} failed`;
   console.log(summary);
   if (options.counts) fs.writeFileSync(options.counts, `${summary}\n`);
