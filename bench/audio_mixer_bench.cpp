@@ -38,6 +38,17 @@ void CountRealTime(benchmark::State& state) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Times one output callback a round, with the sources as they stand published.
+void TimeCallbacks(benchmark::State& state, engine::AudioMixer& mixer) {
+    mixer.PublishChanges();
+    std::vector<float> out(CallbackFrames * 2);
+    for (auto _ : state) {
+        mixer.Render(out.data(), CallbackFrames);
+        benchmark::DoNotOptimize(out.data());
+    }
+    CountRealTime(state);
+}
+
 void BM_ClipCallback(benchmark::State& state) {
     engine::World world;
     engine::AudioSource* source = nullptr;
@@ -52,13 +63,7 @@ void BM_ClipCallback(benchmark::State& state) {
     source->SetClip(engine::AudioClip::Create("clip", OutputRate, 2, std::move(samples)));
     source->SetLoop(true);
     source->Play();
-    mixer.PublishChanges();
-    std::vector<float> out(CallbackFrames * 2);
-    for (auto _ : state) {
-        mixer.Render(out.data(), CallbackFrames);
-        benchmark::DoNotOptimize(out.data());
-    }
-    CountRealTime(state);
+    TimeCallbacks(state, mixer);
 }
 BENCHMARK(BM_ClipCallback);
 
@@ -86,13 +91,7 @@ void BM_MixerCallback(benchmark::State& state) {
                            .tearsPerSecond = 14.0f,
                            .popsPerSecond = 2.5f});
     }
-    mixer.PublishChanges();
-    std::vector<float> out(CallbackFrames * 2);
-    for (auto _ : state) {
-        mixer.Render(out.data(), CallbackFrames);
-        benchmark::DoNotOptimize(out.data());
-    }
-    CountRealTime(state);
+    TimeCallbacks(state, mixer);
 }
 BENCHMARK(BM_MixerCallback)->Arg(1)->Arg(10);
 

@@ -164,7 +164,8 @@ async function inPages(tasks, pages) {
 async function main() {
   const options = parseArguments(process.argv.slice(2));
   const native = new NativeSquish(options.squish, options.assets);
-  const chosen = (name) => !options.only || name.includes(options.only);
+  // With --budgets-only no case is chosen.
+  const chosen = (name) => !options.budgetsOnly && (!options.only || name.includes(options.only));
   const cases = options.budgetsOnly ? [] : withoutRepeats(loadCases(options.cases)).filter((c) => chosen(c.name));
   const server = await serve(options.site);
   const url = `${server.url}?fixed-step`;
@@ -196,11 +197,11 @@ async function main() {
     // The longest case first, so that it doesn't start last and run on alone.
     const tasks = [];
     const reload = 'Reload.ConsentAndLevelSurviveAReloadAndABrowserRestart';
-    if (chosen(reload) && !options.budgetsOnly) tasks.push(() => attempt(reload, () => replayReloadCase({ url, native })));
+    if (chosen(reload)) tasks.push(() => attempt(reload, () => replayReloadCase({ url, native })));
     for (const testCase of cases.filter((c) => c.runs))
       tasks.push(() => attempt(testCase.name, () => replayCase(testCase, { browser, url })));
     const slowMouse = 'Mouse.ASlowDragSquishesEveryFrame';
-    if (chosen(slowMouse) && !options.budgetsOnly) tasks.push(() => attempt(slowMouse, () => replaySlowMouseDragCase({ browser, url })));
+    if (chosen(slowMouse)) tasks.push(() => attempt(slowMouse, () => replaySlowMouseDragCase({ browser, url })));
     await inPages(tasks, options.pages);
     if (options.budgets) await reportBudgets({ browser, server, url, native, phone: Phone, phonePage });
   } finally {
