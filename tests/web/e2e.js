@@ -22,8 +22,7 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 const { loadCases, withoutRepeats } = require('./cases');
 const { differences } = require('./compare');
-const { installFrameGate } = require('./frame-gate');
-const { PageReplay } = require('./replay');
+const { openReplayPage } = require('./replay');
 const { serve } = require('./static-server');
 const { NativeSquish } = require('./native-squish');
 const { reportBudgets } = require('./budgets');
@@ -55,13 +54,8 @@ function launch(userDataDir) {
   return puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args, userDataDir });
 }
 
-async function phonePage(browserOrContext, screen = Phone) {
-  const page = await browserOrContext.newPage();
-  await page.setViewport(screen);
-  await page.evaluateOnNewDocument(installFrameGate);
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  return { page, replay: new PageReplay(page, await page.createCDPSession()), errors };
+function phonePage(browserOrContext, screen = Phone) {
+  return openReplayPage(browserOrContext, screen, (page) => page.createCDPSession());
 }
 
 // Replays a case's runs one after the other in one profile: a reload between runs, as a relaunch is natively.

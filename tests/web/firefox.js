@@ -12,8 +12,7 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const { loadCases, withoutRepeats } = require('./cases');
-const { installFrameGate } = require('./frame-gate');
-const { PageReplay } = require('./replay');
+const { openReplayPage } = require('./replay');
 const { BidiInput } = require('./bidi-input');
 const { serve } = require('./static-server');
 
@@ -34,12 +33,7 @@ function option(argv, name) {
 async function replayCase(testCase, browser, url) {
   const context = await browser.createBrowserContext();
   try {
-    const page = await context.newPage();
-    await page.setViewport(Phone);
-    await page.evaluateOnNewDocument(installFrameGate);
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    const replay = new PageReplay(page, new BidiInput(page));
+    const { replay, errors } = await openReplayPage(context, Phone, (page) => new BidiInput(page));
     const problems = await replay.playRuns(url, testCase.runs);
     return problems.concat(errors.map((error) => `page error: ${error}`));
   } finally {

@@ -5,6 +5,7 @@
 // steps 1/60 s of game time a frame (?fixed-step), so nothing here depends on the wall clock.
 const { FrameSeconds, dueFrame, runFrames } = require('./cases');
 const { differences } = require('./compare');
+const { installFrameGate } = require('./frame-gate');
 
 const DueTolerance = 1e-6;
 // The finger a tap uses, as in the native runner: never one a script drives itself.
@@ -279,4 +280,15 @@ class PageReplay {
   }
 }
 
-module.exports = { PageReplay };
+// A new page of the browser or context at the screen, its frames gated and its errors collected, replayed
+// through the input `inputOf(page)` gives: the DevTools protocol in Chromium, WebDriver BiDi in Firefox.
+async function openReplayPage(browserOrContext, screen, inputOf) {
+  const page = await browserOrContext.newPage();
+  await page.setViewport(screen);
+  await page.evaluateOnNewDocument(installFrameGate);
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  return { page, replay: new PageReplay(page, await inputOf(page)), errors };
+}
+
+module.exports = { PageReplay, openReplayPage };
