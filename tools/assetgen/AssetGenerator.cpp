@@ -14,7 +14,6 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "Canvas.h"
 #include "DataNode.h"
@@ -30,9 +29,10 @@ using assetgen::Rgba;
 
 constexpr float Pi = 3.14159265f;
 
-// The slimes' files to write, each a step run once every entry has been read: a fault in the data is then
-// reported before any file is written, and never leaves some slimes' files made again and the others old.
-using Steps = std::vector<std::function<void()>>;
+// The slimes' files to write, each by its path, made by a step run once every entry has been read: a fault in the
+// data is then reported before any file is written, and never leaves some slimes' files made again and the others
+// old. A file several entries name (the grains slimes share) is made once.
+using Steps = std::map<std::string, std::function<void()>>;
 
 // Each slime's noise comes from its id, never from its place in the catalogue.
 std::uint32_t SeedOf(const std::string& id) {
@@ -140,10 +140,10 @@ void PlanGrainFile(Steps& steps, const std::string& assets, const DataNode& grai
     if (kind == kinds.end())
         grain.Fail("\"" + relativePath + "\" names no kind of grain (pop_N, crackle_N or bubble_N)");
     const std::filesystem::path path = std::filesystem::path(assets) / relativePath;
-    steps.push_back([path, kind = kind->second, seed = SeedOf(stem)] {
+    steps[path.string()] = [path, kind = kind->second, seed = SeedOf(stem)] {
         std::filesystem::create_directories(path.parent_path());
         assetgen::SaveWav(path.string(), assetgen::SynthesizeGrain(kind, seed), assetgen::WavEncoding::Pcm16);
-    });
+    };
 }
 
 void DrawSprites(const std::string& dir) {
@@ -206,10 +206,8 @@ void PlanSlime(Steps& steps, const std::string& assets, const DataNode& entry) {
         const std::string texture = assets + "/" + material["texture"].Text();
         const std::string icon = assets + "/" + entry["icon"].Text();
         const Rgba colour = FromJson(material["baseColor"]);
-        steps.push_back([=] {
-            DrawTexture(texture, pattern, seed);
-            DrawIcon(icon, colour, pattern, gloss, seed);
-        });
+        steps[texture] = [=] { DrawTexture(texture, pattern, seed); };
+        steps[icon] = [=] { DrawIcon(icon, colour, pattern, gloss, seed); };
     }
     const float spring = slime["springForce"].Number();
     const assetgen::SquishVoice voice{.pitch = std::clamp(std::sqrt(spring / 60.0f), 0.6f, 1.6f),
@@ -217,10 +215,10 @@ void PlanSlime(Steps& steps, const std::string& assets, const DataNode& entry) {
                                       .brightness = gloss,
                                       .seed = seed * 7919u};
     const std::string sound = assets + "/" + entry["sound"].Text();
-    steps.push_back([=] {
+    steps[sound] = [=] {
         assetgen::SaveWav(sound, assetgen::SynthesizeSquishLoop(voice, 1.5f), assetgen::WavEncoding::ImaAdpcm);
-    });
-    // Slimes share grain files; each is made from its own name, so making it again makes the same file.
+    };
+    // Slimes share grain files; each is made from its own name, so whichever entry plans it makes the same file.
     if (entry.Has("grains"))
         for (std::size_t i = 0; i < entry["grains"].Size(); ++i) PlanGrainFile(steps, assets, entry["grains"][i]);
 }
@@ -237,7 +235,7 @@ std::size_t Generate(const std::string& assets) {
     nlohmann::json userSlime = DataNode(scene, sceneFile)["userSlime"]["defaults"].Json();
     userSlime["id"] = "user_slime";
     PlanSlime(steps, assets, DataNode(userSlime, sceneFile, "userSlime.defaults"));
-    for (const auto& step : steps) step();
+    for (const auto& [file, make] : steps) make();
     DrawSprites(assets + "/Sprites");
     DrawAppIcons(assets + "/AppIcon");
     assetgen::SaveWav(assets + "/Sounds/level_up_fanfare.wav", assetgen::SynthesizeLevelUpFanfare(),
