@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "Canvas.h"
 #include "DataNode.h"
@@ -33,6 +35,24 @@ constexpr float Pi = 3.14159265f;
 // data is then reported before any file is written, and never leaves some slimes' files made again and the others
 // old. A file several entries name (the grains slimes share) is made once.
 using Steps = std::map<std::string, std::function<void()>>;
+
+// Every file the generator makes is written through these: its folder is made first, and a file that can't be
+// written stops the generator naming it, rather than leave the build with an asset missing and say it made them.
+void MakeFolderOf(const std::string& path) {
+    std::error_code ignored;  // a folder that can't be made shows as the file that can't be written
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+}
+
+void SaveImage(const Canvas& canvas, const std::string& path) {
+    MakeFolderOf(path);
+    if (!canvas.SavePng(path)) throw DataFault{path, {}, "can't be written"};
+}
+
+void SaveSound(const std::string& path, const std::vector<float>& samples, assetgen::WavEncoding encoding,
+               int rate = assetgen::SampleRate) {
+    MakeFolderOf(path);
+    if (!assetgen::SaveWav(path, samples, encoding, rate)) throw DataFault{path, {}, "can't be written"};
+}
 
 // Each slime's noise comes from its id, never from its place in the catalogue.
 std::uint32_t SeedOf(const std::string& id) {
@@ -98,7 +118,7 @@ void DrawTexture(const std::string& path, const std::string& pattern, std::uint3
     Canvas canvas(256, 256);
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) canvas.At(x, y) = Pattern(pattern, (x + 0.5f) / 256, (y + 0.5f) / 256, seed);
-    canvas.SavePng(path);
+    SaveImage(canvas, path);
 }
 
 // The slime as the pickers show it: a soft blob in its colour with its pattern and a glossy highlight.
@@ -125,7 +145,7 @@ void DrawIcon(const std::string& path, Rgba colour, const std::string& pattern, 
               int size = 128) {
     Canvas canvas(size, size);
     PaintIconSlime(canvas, 0, 0, size, colour, pattern, gloss, seed);
-    canvas.SavePng(path);
+    SaveImage(canvas, path);
 }
 
 // A grain file is named after its kind and its number, "Sounds/Grains/crackle_2.wav"; its seed comes from its
@@ -141,8 +161,7 @@ void PlanGrainFile(Steps& steps, const std::string& assets, const DataNode& grai
         grain.Fail("\"" + relativePath + "\" names no kind of grain (pop_N, crackle_N or bubble_N)");
     const std::filesystem::path path = std::filesystem::path(assets) / relativePath;
     steps[path.string()] = [path, kind = kind->second, seed = SeedOf(stem)] {
-        std::filesystem::create_directories(path.parent_path());
-        assetgen::SaveWav(path.string(), assetgen::SynthesizeGrain(kind, seed), assetgen::WavEncoding::Pcm16);
+        SaveSound(path.string(), assetgen::SynthesizeGrain(kind, seed), assetgen::WavEncoding::Pcm16);
     };
 }
 
@@ -151,21 +170,21 @@ void DrawSprites(const std::string& dir) {
     const auto rounded = [&](const std::string& name, int w, int h, float radius) {
         Canvas c(w, h);
         c.FillRoundedRect(0, 0, static_cast<float>(w), static_cast<float>(h), radius, white);
-        c.SavePng(dir + "/" + name + ".png");
+        SaveImage(c, dir + "/" + name + ".png");
     };
     rounded("panel", 128, 128, 40);
     rounded("button", 128, 64, 30);
     rounded("bar", 64, 32, 15);
     Canvas dot(32, 32);
     dot.FillCircle(16, 16, 15, white);
-    dot.SavePng(dir + "/dot.png");
+    SaveImage(dot, dir + "/dot.png");
     Canvas background(64, 128);
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 64; ++x) {
             const float t = y / 127.0f;
             background.At(x, y) = {0.99f - 0.08f * t, 0.90f + 0.04f * t, 0.96f, 1};
         }
-    background.SavePng(dir + "/background.png");
+    SaveImage(background, dir + "/background.png");
 }
 
 // The program's own icon, in the sizes desktops and a web app's manifest look for: a plain glossy pink slime. The
@@ -182,7 +201,7 @@ void DrawAppIcons(const std::string& dir) {
     for (int y = 0; y < MaskableSize; ++y)
         for (int x = 0; x < MaskableSize; ++x) maskable.At(x, y) = {0.99f, 0.90f, 0.96f, 1};
     PaintIconSlime(maskable, Margin, Margin, SlimeSize, pink, "plain", 0.9f, 0);
-    maskable.SavePng(dir + "/squish-maskable-512.png");
+    SaveImage(maskable, dir + "/squish-maskable-512.png");
 }
 
 // A designer data file, parsed; a fault names the file and the line and column.
@@ -216,7 +235,7 @@ void PlanSlime(Steps& steps, const std::string& assets, const DataNode& entry) {
                                       .seed = seed * 7919u};
     const std::string sound = assets + "/" + entry["sound"].Text();
     steps[sound] = [=] {
-        assetgen::SaveWav(sound, assetgen::SynthesizeSquishLoop(voice, 1.5f), assetgen::WavEncoding::ImaAdpcm);
+        SaveSound(sound, assetgen::SynthesizeSquishLoop(voice, 1.5f), assetgen::WavEncoding::ImaAdpcm);
     };
     // Slimes share grain files; each is made from its own name, so whichever entry plans it makes the same file.
     if (entry.Has("grains"))
@@ -238,12 +257,11 @@ std::size_t Generate(const std::string& assets) {
     for (const auto& [file, make] : steps) make();
     DrawSprites(assets + "/Sprites");
     DrawAppIcons(assets + "/AppIcon");
-    assetgen::SaveWav(assets + "/Sounds/level_up_fanfare.wav", assetgen::SynthesizeLevelUpFanfare(),
-                      assetgen::WavEncoding::Pcm16, assetgen::InterfaceSampleRate);
+    SaveSound(assets + "/Sounds/level_up_fanfare.wav", assetgen::SynthesizeLevelUpFanfare(),
+              assetgen::WavEncoding::Pcm16, assetgen::InterfaceSampleRate);
     for (int variant = 0; variant < assetgen::ClickVariants; ++variant)
-        assetgen::SaveWav(assets + "/Sounds/click_" + std::to_string(variant + 1) + ".wav",
-                          assetgen::SynthesizeClick(variant), assetgen::WavEncoding::Pcm16,
-                          assetgen::InterfaceSampleRate);
+        SaveSound(assets + "/Sounds/click_" + std::to_string(variant + 1) + ".wav", assetgen::SynthesizeClick(variant),
+                  assetgen::WavEncoding::Pcm16, assetgen::InterfaceSampleRate);
     return slimes.Size() + 1;
 }
 

@@ -84,4 +84,27 @@ TEST(AssetGenerator, AFileThatIsNoJsonIsReportedWithItsName) {
     EXPECT_NE(result.output.find("parse error"), std::string::npos) << result.output;
 }
 
+// Into a folder of its own the generator makes every file the catalogue names, folders included; a file it can't
+// write (here its folder is a file) stops it, naming the file, instead of a run that says it wrote them all.
+TEST(AssetGenerator, MakesItsFoldersAndStopsOnAFileItCantWrite) {
+    const squish::testing::TemporaryFolder assets;
+    std::filesystem::create_directories(assets.File("Data"));
+    assets.Write("Data/Slimes.json", Shipped("Slimes.json").dump());
+    assets.Write("Data/MainScene.json", Shipped("MainScene.json").dump());
+    const CommandRun made = Generate(assets.Path());
+    ASSERT_EQ(made.status, 0) << made.output;
+    for (const json& slime : Shipped("Slimes.json")["slimes"])
+        EXPECT_TRUE(std::filesystem::is_regular_file(assets.File(slime["sound"].get<std::string>()))) << slime["sound"];
+
+    const squish::testing::TemporaryFolder blocked;
+    std::filesystem::create_directories(blocked.File("Data"));
+    blocked.Write("Data/Slimes.json", Shipped("Slimes.json").dump());
+    blocked.Write("Data/MainScene.json", Shipped("MainScene.json").dump());
+    blocked.Write("Sounds", "a file where the sounds' folder goes");
+    const CommandRun stopped = Generate(blocked.Path());
+    EXPECT_EQ(stopped.status, 1) << stopped.output;
+    EXPECT_NE(stopped.output.find((blocked.Path() / "Sounds").string() + "/"), std::string::npos) << stopped.output;
+    EXPECT_NE(stopped.output.find("can't be written"), std::string::npos) << stopped.output;
+}
+
 }  // namespace
