@@ -93,7 +93,8 @@ TEST(AssetGenerator, MakesItsFoldersAndStopsOnAFileItCantWrite) {
     assets.Write("Data/MainScene.json", Shipped("MainScene.json").dump());
     const CommandRun made = Generate(assets.Path());
     ASSERT_EQ(made.status, 0) << made.output;
-    for (const json& slime : Shipped("Slimes.json")["slimes"])
+    const json catalogue = Shipped("Slimes.json");
+    for (const json& slime : catalogue["slimes"])
         EXPECT_TRUE(std::filesystem::is_regular_file(assets.File(slime["sound"].get<std::string>()))) << slime["sound"];
 
     const squish::testing::TemporaryFolder blocked;
